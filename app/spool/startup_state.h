@@ -1,0 +1,20 @@
+#pragma once
+// What the hand-off in main leaves for the window, which main loads only after it: the window's
+// FormCreate goes on from here. Qt-free, like everything on the delivering path.
+#include "platform/inout_error.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct StartupState {
+    // The command-line arguments after the program's own name.
+    std::vector<std::string> args;
+    // MessageCount after the hand-off: this run's message number, 0 for a run without arguments.
+    std::int32_t messageCount = 0;
+    // True when this run took the instance mutex "KestrovaPlovix" and is the display instance.
+    bool displayInstance = false;
+    // The error that ended the hand-off, when one did: FormCreate shows it and stops there.
+    std::optional<platform::InOutError> handOffError;
+};

@@ -1,0 +1,94 @@
+#include "platform/text_file.h"
+
+#include "platform/inout_error.h"
+#include "platform/whole_number.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+constexpr size_t FlushThreshold = 64 * 1024;
+}
+
+TextReader ReadTextFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) InOutError::raiseErrno(path);
+    std::string text;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            InOutError::raiseErrno(path);
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return TextReader(std::move(text), path);
+}
+
+TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(path)), mode_(mode) {
+    writtenPath_ = mode_ == Mode::ReplaceAtomically ? path_ + ".tmp" + std::to_string(::getpid()) : path_;
+    fd_ = ::open(writtenPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) InOutError::raiseErrno(path_);
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (fd_ < 0) return;
+    if (mode_ == Mode::Truncate) {
+        // Keep what the caller wrote so far, as a plain file would.
+        try {
+            flush();
+        } catch (const InOutError&) {
+        }
+    }
+    ::close(fd_);
+    if (mode_ == Mode::ReplaceAtomically) ::unlink(writtenPath_.c_str());
+}
+
+void TextFileWriter::writeLine(std::string_view line) {
+    buffer_ += line;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= FlushThreshold) flush();
+}
+
+void TextFileWriter::writeInteger(std::int32_t value) { writeLine(FormatWholeNumber(value)); }
+
+void TextFileWriter::flush() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            buffer_.erase(0, done);
+            InOutError::raiseErrno(path_);
+        }
+        done += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void TextFileWriter::commit() {
+    flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        if (mode_ == Mode::ReplaceAtomically) ::unlink(writtenPath_.c_str());
+        InOutError::raiseErrno(path_);
+    }
+    if (mode_ == Mode::ReplaceAtomically && ::rename(writtenPath_.c_str(), path_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(writtenPath_.c_str());
+        errno = err;
+        InOutError::raiseErrno(path_);
+    }
+}
+
+} // namespace platform
