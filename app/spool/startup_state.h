@@ -4,6 +4,7 @@
 #include "platform/inout_error.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct StartupState {
     std::int32_t messageCount = 0;
     // True when this run took the instance mutex "KestrovaPlovix" and is the display instance.
     bool displayInstance = false;
+    // Gives up the instance mutex (the last step of the display instance's shutdown); does
+    // nothing when this run holds none.
+    std::function<void()> closeInstanceMutex;
     // The error that ended the hand-off, when one did: FormCreate shows it and stops there.
     std::optional<platform::InOutError> handOffError;
 };
