@@ -7,7 +7,7 @@
 namespace platform {
 
 class InOutError : public std::runtime_error {
-public:
+  public:
     static constexpr int InvalidNumericFormat = 106;
 
     InOutError(int code, std::string path, std::string reason);
@@ -19,7 +19,7 @@ public:
     const std::string& path() const { return path_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     int code_;
     std::string path_;
     std::string reason_;

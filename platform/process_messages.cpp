@@ -16,6 +16,8 @@ void ProcessMessages() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void SetMessagePump(MessagePump pump) { currentPump = pump; }
+void SetMessagePump(MessagePump pump) {
+    currentPump = pump;
+}
 
 } // namespace platform

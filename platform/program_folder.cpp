@@ -8,7 +8,9 @@ std::string FolderOf(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
-std::string ProgramFolder() { return FolderOf(ExecutablePath()); }
+std::string ProgramFolder() {
+    return FolderOf(ExecutablePath());
+}
 
 std::string ProgramFile(std::string_view name) {
     std::string file = ProgramFolder();

@@ -13,7 +13,7 @@ namespace platform {
 TextReader ReadTextFile(const std::string& path);
 
 class TextFileWriter {
-public:
+  public:
     enum class Mode {
         // Creates or truncates the file at once; what was written before a failure stays.
         Truncate,
@@ -34,7 +34,7 @@ public:
     // Writes out, closes and (atomic mode) renames into place.
     void commit();
 
-private:
+  private:
     void flush();
 
     std::string path_;

@@ -59,7 +59,9 @@ void TextFileWriter::writeLine(std::string_view line) {
     if (buffer_.size() >= FlushThreshold) flush();
 }
 
-void TextFileWriter::writeInteger(std::int32_t value) { writeLine(FormatWholeNumber(value)); }
+void TextFileWriter::writeInteger(std::int32_t value) {
+    writeLine(FormatWholeNumber(value));
+}
 
 void TextFileWriter::flush() {
     size_t done = 0;

@@ -33,9 +33,11 @@ std::string TextReader::readLine() {
 }
 
 std::int32_t TextReader::readInteger() {
-    while (pos_ < end_ && static_cast<unsigned char>(text_[pos_]) <= 0x20) ++pos_;
+    while (pos_ < end_ && static_cast<unsigned char>(text_[pos_]) <= 0x20)
+        ++pos_;
     const size_t wordStart = pos_;
-    while (pos_ < end_ && static_cast<unsigned char>(text_[pos_]) > 0x20) ++pos_;
+    while (pos_<end_&& static_cast<unsigned char>(text_[pos_])> 0x20)
+        ++pos_;
     std::int32_t value = 0;
     if (pos_ > wordStart &&
         !ParseWholeNumber(std::string_view(text_).substr(wordStart, pos_ - wordStart), value))

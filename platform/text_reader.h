@@ -8,7 +8,7 @@
 namespace platform {
 
 class TextReader {
-public:
+  public:
     // path names the text in errors.
     TextReader(std::string text, std::string path);
 
@@ -22,7 +22,7 @@ public:
     // included), then the rest of its line. Only such characters left: 0.
     std::int32_t readInteger();
 
-private:
+  private:
     void skipLineEnd();
 
     std::string text_;

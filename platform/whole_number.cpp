@@ -13,7 +13,8 @@ int hexDigit(char c) {
 
 bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i < text.size() && text[i] == '$') {
@@ -42,6 +43,8 @@ bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
     return true;
 }
 
-std::string FormatWholeNumber(std::int32_t value) { return std::to_string(value); }
+std::string FormatWholeNumber(std::int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace platform
