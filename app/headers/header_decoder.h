@@ -1,7 +1,7 @@
 #pragma once
 // Decodes the MIME encoded words of mail header values into 8-bit text, one word per call. The
 // bytes are not converted between character sets: they are shown in the font's character set.
-// Never fails: malformed input gives a defined result, at worst the value unchanged.
+// Never fails: malformed input goes through the same rules and gives a defined text.
 #include <string>
 #include <string_view>
 
@@ -12,8 +12,10 @@ struct DecodedHeaderWord {
 };
 
 // Decodes the leftmost encoded word whose character-set name begins with 8859, ISO, UNKNOWN or
-// WIND (any letter case); other words, such as =?UTF-8?, are not recognised. The text before the
-// word stays; how the text after it is treated is told in q_decoding.h and b_decoding.h.
+// WIND (any letter case); other words, such as =?UTF-8?, are not recognised, and a recognised one
+// with a letter other than Q or B stops the decoding. The text before the word stays. Unlike
+// RFC 2047: an underscore stays, only upper-case hexadecimal digits are escapes, the Q decoding
+// runs on past the word's "?=", and a B word's one to three characters left over are ignored.
 DecodedHeaderWord DecodeHeaderWord(std::string_view value);
 
 // Decodes word after word until DecodeHeaderWord changes nothing. The space between two words
