@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -73,8 +74,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
     if (rc != 0) throw std::runtime_error("posix_spawn " + argv[0] + ": " + std::strerror(rc));
 }
 
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), input_(std::exchange(other.input_, -1)),
+      output_(std::exchange(other.output_, -1)), error_(std::exchange(other.error_, -1)),
+      pending_(std::move(other.pending_)), status_(std::exchange(other.status_, std::nullopt)) {}
+
 ChildProcess::~ChildProcess() {
-    if (running()) {
+    if (pid_ > 0 && running()) {
         kill(SIGKILL);
         wait();
     }
