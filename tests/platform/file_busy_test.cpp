@@ -76,4 +76,28 @@ TEST_F(FileIsBusyTest, FalseForAFileThatMayNotBeOpenedForWriting) {
     EXPECT_EQ(inProcessThatMayNotWrite(folder.path(), path, platform::FileIsBusy), 0);
 }
 
+// As a user who does not own the file, no lease can be had: the /proc scan has to see the other
+// process, which runs as that user too. Only root can set this up.
+TEST_F(FileIsBusyTest, WithoutALeaseTheOpenIsFoundByTheScan) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another owner";
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(path.c_str(), 0666);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setuid(65534) != 0) ::_exit(3);
+        const bool freeAtFirst = !platform::FileIsBusy(path);
+        ChildProcess reader({PVX_PROCESS_HELPER, "open", path});
+        const bool opened = reader.readLine() == "open";
+        const bool busyWhileOpen = platform::FileIsBusy(path);
+        reader.closeInput();
+        reader.wait();
+        const bool freeAfterwards = !platform::FileIsBusy(path);
+        ::_exit(freeAtFirst && opened && busyWhileOpen && freeAfterwards ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 } // namespace
