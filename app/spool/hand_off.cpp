@@ -16,7 +16,6 @@ namespace {
 // Raises the counter and copies the message under the spool lock; messageCount becomes this run's number.
 void deliver(const std::vector<std::string>& args, const std::string& folder, StartupState& state) {
     SpoolLock lock = TakeSpoolLock(folder);
-    state.messageCount = 0;
     WaitUntilNotBusy(CounterFilePath(folder));
     state.messageCount = ReadCounter(folder);
     // Only another hand can put the counter at its limit; raising it would wrap to a negative number.
