@@ -1,6 +1,9 @@
 #include "app/spool/message_headers.h"
 
 #include "app/headers/header_decoder.h"
+#include "app/spool/spool_files.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
 
 #include <string_view>
 
@@ -31,4 +34,11 @@ MessageHeaders ReadMessageHeaders(platform::TextReader& message) {
     headers.subject = DecodeHeaderValue(headers.subject);
     headers.to = DecodeHeaderValue(headers.to);
     return headers;
+}
+
+std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n) {
+    const std::string path = MessageFilePath(folder, n);
+    if (!platform::FileExists(path)) return std::nullopt;
+    platform::TextReader message = platform::ReadTextFile(path);
+    return ReadMessageHeaders(message);
 }

@@ -5,6 +5,7 @@
 #include "platform/text_reader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct MessageHeaders {
@@ -19,3 +20,7 @@ struct MessageHeaders {
 // "From: ", "Subject: " or "To: " exactly count, each value untrimmed, a later line of a kind
 // replacing an earlier one; continuation lines count for nothing. The values come back decoded.
 MessageHeaders ReadMessageHeaders(platform::TextReader& message);
+
+// The headers of spool message n of folder, or nothing when its file does not exist. Read it only
+// while holding the spool lock. Raises InOutError when the file cannot be read.
+std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n);

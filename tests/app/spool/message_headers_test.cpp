@@ -1,6 +1,7 @@
 #include "app/spool/message_headers.h"
 
 #include "platform/inout_error.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,20 @@ TEST(ReadMessageHeaders, IconLineThatIsNoNumberRaisesTheNumberError) {
         EXPECT_EQ(error.code(), platform::InOutError::InvalidNumericFormat);
         EXPECT_EQ(error.path(), "/spool/email7.msg");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReadSpooledMessageHeaders, MissingNumberGivesNothingAndAFileGivesItsHeaders) {
+    TempFolder folder;
+    WriteBytes(folder.file("email2.msg"), "4\r\nSubject: s\r\n\r\n");
+    EXPECT_FALSE(ReadSpooledMessageHeaders(folder.path(), 1).has_value());
+    const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder.path(), 2);
+    ASSERT_TRUE(headers.has_value());
+    EXPECT_EQ(headers->iconNumber, 4);
+    EXPECT_EQ(headers->subject, "s");
 }
 
 } // namespace
