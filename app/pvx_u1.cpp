@@ -35,6 +35,8 @@ platform::FontRecord windowFont() {
 } // namespace
 
 TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startup_(std::move(startup)) {
+    // FormCreate and what it calls reach the window through Form1 already.
+    Form1 = this;
     setWindowTitle(QStringLiteral("Plovix! v6.0"));
     platform::SetFontRecord(*this, windowFont());
     platform::SetWidgetColor(*this, clWindow);
@@ -58,6 +60,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
 }
 
 TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
     delete PopupMenu1;
 }
 

@@ -71,9 +71,6 @@ class TForm1 : public QWidget {
     QTimer* Timer1;
     platform::ImageList ImageList1;
 
-    // What the hand-off left, for the window's shutdown.
-    const StartupState& Startup() const { return startup_; }
-
     void FormCreate(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
 
@@ -102,9 +99,10 @@ class TForm1 : public QWidget {
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();
 
+    // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
 };
 
-// The single window of the process, while it exists.
+// The single window of the process, from the start of its construction to its destruction.
 extern TForm1* Form1;
