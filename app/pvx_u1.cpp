@@ -41,7 +41,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
     platform::SetFontRecord(*this, windowFont());
     platform::SetWidgetColor(*this, clWindow);
     new platform::KeyPreview(*this, [this](QChar& key) { FormKeyPress(this, key); });
-    new platform::OuterBoundsKeeper(*this);
+    bounds_ = new platform::OuterBoundsKeeper(*this);
     SetBounds(QRect(255, 208, 597, 434));
 
     createPanes();
@@ -104,7 +104,7 @@ QRect TForm1::Bounds() const {
 }
 
 void TForm1::SetBounds(const QRect& bounds) {
-    platform::SetOuterBounds(*this, bounds);
+    bounds_->setBounds(bounds);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {

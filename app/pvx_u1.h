@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QTimer;
 
 namespace platform {
+class OuterBoundsKeeper;
 class Panel;
 class ReportList;
 class Splitter;
@@ -102,6 +103,7 @@ class TForm1 : public QWidget {
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
+    platform::OuterBoundsKeeper* bounds_;
 };
 
 // The single window of the process, from the start of its construction to its destruction.
