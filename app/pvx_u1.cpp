@@ -35,11 +35,13 @@ platform::FontRecord windowFont() {
 } // namespace
 
 TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startup_(std::move(startup)) {
+    // FormCreate and what it calls reach the window through Form1 already.
+    Form1 = this;
     setWindowTitle(QStringLiteral("Plovix! v6.0"));
     platform::SetFontRecord(*this, windowFont());
     platform::SetWidgetColor(*this, clWindow);
     new platform::KeyPreview(*this, [this](QChar& key) { FormKeyPress(this, key); });
-    new platform::OuterBoundsKeeper(*this);
+    bounds_ = new platform::OuterBoundsKeeper(*this);
     SetBounds(QRect(255, 208, 597, 434));
 
     createPanes();
@@ -58,6 +60,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
 }
 
 TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
     delete PopupMenu1;
 }
 
@@ -101,7 +104,7 @@ QRect TForm1::Bounds() const {
 }
 
 void TForm1::SetBounds(const QRect& bounds) {
-    platform::SetOuterBounds(*this, bounds);
+    bounds_->setBounds(bounds);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QTimer;
 
 namespace platform {
+class OuterBoundsKeeper;
 class Panel;
 class ReportList;
 class Splitter;
@@ -71,9 +72,6 @@ class TForm1 : public QWidget {
     QTimer* Timer1;
     platform::ImageList ImageList1;
 
-    // What the hand-off left, for the window's shutdown.
-    const StartupState& Startup() const { return startup_; }
-
     void FormCreate(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
 
@@ -102,9 +100,11 @@ class TForm1 : public QWidget {
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();
 
+    // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
+    platform::OuterBoundsKeeper* bounds_;
 };
 
-// The single window of the process, while it exists.
+// The single window of the process, from the start of its construction to its destruction.
 extern TForm1* Form1;

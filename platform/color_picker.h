@@ -1,19 +1,12 @@
 #pragma once
-// The color picker component: holds the color that it starts from and, once the user confirms,
-// the picked plain RGB color.
+// The color picker component's value: the color that it starts from and, after a pick, the plain
+// RGB color picked.
 #include "platform/tcolor.h"
-
-class QWidget;
 
 namespace platform {
 
-class ColorPicker {
-  public:
+struct ColorPicker {
     TColor color = clBlack;
-
-    // Shows the modal picker starting at color (a system color as its present RGB value). True
-    // when the user confirmed; color then holds the pick. On cancel nothing changes.
-    bool execute(QWidget* parent);
 };
 
 } // namespace platform

@@ -26,15 +26,17 @@ QRect OuterBounds(const QWidget& window) {
     return window.frameGeometry();
 }
 
-void SetOuterBounds(QWidget& window, const QRect& bounds) {
-    // A top-level window's position is its frame's; its size is the client area's.
-    window.move(bounds.topLeft());
-    window.resize(clientSizeFor(bounds.size(), frameOf(window)));
+OuterBoundsKeeper::OuterBoundsKeeper(QWidget& window)
+    : QObject(&window), window_(window), knownFrame_(frameOf(window)),
+      outerPosition_(window.frameGeometry().topLeft()) {
+    window.installEventFilter(this);
 }
 
-OuterBoundsKeeper::OuterBoundsKeeper(QWidget& window)
-    : QObject(&window), window_(window), knownFrame_(frameOf(window)) {
-    window.installEventFilter(this);
+void OuterBoundsKeeper::setBounds(const QRect& bounds) {
+    outerPosition_ = bounds.topLeft();
+    // A top-level window's position is its frame's; its size is the client area's.
+    window_.move(bounds.topLeft());
+    window_.resize(clientSizeFor(bounds.size(), frameOf(window_)));
 }
 
 bool OuterBoundsKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -43,18 +45,28 @@ bool OuterBoundsKeeper::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        Guarded([&] {
-            const QMargins frame = frameOf(window_);
-            if (frame == knownFrame_) return;
-            const QSize outer = window_.size().grownBy(knownFrame_);
-            knownFrame_ = frame;
-            window_.resize(clientSizeFor(outer, frame));
-        });
+        Guarded([this] { keepOuterBounds(); });
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void OuterBoundsKeeper::keepOuterBounds() {
+    const QMargins frame = frameOf(window_);
+    // While the window manager reparents the window, the toolkit may see a frame that is no frame.
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
+    if (frame == knownFrame_) {
+        outerPosition_ = window_.frameGeometry().topLeft();
+        return;
+    }
+    // The window manager may also have placed the new frame elsewhere, or the toolkit may still
+    // have the client's position from before the frame: the frame goes where it was.
+    const QSize outer = window_.size().grownBy(knownFrame_);
+    knownFrame_ = frame;
+    window_.setGeometry(
+        QRect(outerPosition_ + QPoint(frame.left(), frame.top()), clientSizeFor(outer, frame)));
 }
 
 } // namespace platform

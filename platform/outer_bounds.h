@@ -11,24 +11,28 @@ namespace platform {
 
 QRect OuterBounds(const QWidget& window);
 
-// Places the window so that its frame has these bounds. Before the window manager has framed the
-// window the frame is unknown; OuterBoundsKeeper then keeps the outer size once it is known.
-void SetOuterBounds(QWidget& window, const QRect& bounds);
-
-// Keeps a window's outer size when its frame changes (the window manager frames it after it is
-// first shown, or again after the window is recreated), so the client area gives way instead.
-// Changes that the user makes to the size are left alone.
+// Sets a window's outer bounds and keeps them when its frame changes (the window manager frames
+// the window after it is first shown, or again after it is recreated): the client area gives way
+// instead. Changes that the user makes to the size and the position are left alone.
 class OuterBoundsKeeper : public QObject {
     Q_OBJECT
   public:
     explicit OuterBoundsKeeper(QWidget& window);
 
+    // Places the window so that its frame has these bounds; while the frame is unknown, as soon
+    // as it is known.
+    void setBounds(const QRect& bounds);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void keepOuterBounds();
+
     QWidget& window_;
     QMargins knownFrame_;
+    // Where the frame was last seen while the frame stayed the same.
+    QPoint outerPosition_;
 };
 
 } // namespace platform

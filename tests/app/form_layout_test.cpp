@@ -43,6 +43,7 @@ class FormLayoutTest : public ::testing::Test {
 
 TEST_F(FormLayoutTest, WindowHasItsCreationValues) {
     EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Form1, form.get());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Plovix! v6.0"));
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);

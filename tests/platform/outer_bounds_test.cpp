@@ -8,8 +8,8 @@ namespace {
 
 TEST(OuterBoundsTest, BoundsReadBackAsSetBeforeAndAfterShowing) {
     QWidget window;
-    new platform::OuterBoundsKeeper(window);
-    platform::SetOuterBounds(window, QRect(255, 208, 597, 434));
+    auto* keeper = new platform::OuterBoundsKeeper(window);
+    keeper->setBounds(QRect(255, 208, 597, 434));
     EXPECT_EQ(platform::OuterBounds(window), QRect(255, 208, 597, 434));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -18,12 +18,12 @@ TEST(OuterBoundsTest, BoundsReadBackAsSetBeforeAndAfterShowing) {
 
 TEST(OuterBoundsTest, WhatIsReadCanBeWrittenBackUnchanged) {
     QWidget window;
-    new platform::OuterBoundsKeeper(window);
+    auto* keeper = new platform::OuterBoundsKeeper(window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    platform::SetOuterBounds(window, QRect(100, 200, 440, 100));
+    keeper->setBounds(QRect(100, 200, 440, 100));
     const QRect read = platform::OuterBounds(window);
-    platform::SetOuterBounds(window, read);
+    keeper->setBounds(read);
     EXPECT_EQ(platform::OuterBounds(window), read);
     EXPECT_EQ(read, QRect(100, 200, 440, 100));
 }
