@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+struct MessageHeaders;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -74,6 +75,8 @@ class TForm1 : public QWidget {
 
     void FormCreate(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
+    // The new-mail poll of each tick: lists every message the spool got since the last one.
+    void Timer1Timer(QObject* Sender);
 
     // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
     // List1, Memo1 and Memo2 for Message1. The panes below move at once.
@@ -95,6 +98,8 @@ class TForm1 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void pollSpool();
+    void addMessageRow(std::int32_t number, const MessageHeaders& headers);
     void createPanes();
     void createPopupMenu();
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.

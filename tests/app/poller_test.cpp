@@ -1,0 +1,299 @@
+// The new-mail poll with real delivering runs. This test program is the display instance of a
+// program folder of its own: it holds the instance mutex there, and each test copies the real
+// plovix beside it, whose runs then only deliver.
+#include "app/pvx_u1.h"
+#include "app/spool/poller.h"
+#include "platform/font_record.h"
+#include "platform/handler_guard.h"
+#include "platform/named_mutex.h"
+#include "platform/panel.h"
+#include "platform/program_folder.h"
+#include "platform/report_list.h"
+#include "tests/platform/child_process.h"
+#include "tests/platform/temp_folder.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Row {
+    std::int32_t number;
+    std::string from, subject, to;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.number << " [" << row.from << "|" << row.subject << "|" << row.to << "]";
+}
+
+std::string message(const std::string& from, const std::string& subject, const std::string& to = "me") {
+    return "From: " + from + "\r\nSubject: " + subject + "\r\nTo: " + to + "\r\n\r\nbody\r\n";
+}
+
+class PollerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::SetErrorDialog([this](const QString& text) { errors.push_back(text.toStdString()); });
+        emptyProgramFolder();
+        fs::copy_file(PVX_PLOVIX, folder + "/plovix", fs::copy_options::overwrite_existing);
+        instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
+        ASSERT_TRUE(instance.has_value());
+        LastShownNumber = 0;
+        MessageCount = 0;
+        NoteTemplate = "%s new e-mail(s) arrived!";
+    }
+    void TearDown() override {
+        form.reset();
+        instance.reset();
+        emptyProgramFolder();
+        platform::SetErrorDialog({});
+    }
+
+    // No spool and no icons: what an earlier test left goes.
+    void emptyProgramFolder() {
+        QDir dir(QString::fromStdString(folder));
+        for (const QString& name : dir.entryList({"msgno.txt", "email*.msg"}, QDir::Files))
+            dir.remove(name);
+        QDir(QString::fromStdString(folder + "/bmp")).removeRecursively();
+    }
+
+    // A real delivering run, which finds this process holding the instance mutex.
+    void deliver(const std::string& bytes, const std::string& icon = "-1") {
+        const std::string path = messages.file("message" + std::to_string(++delivered) + ".eml");
+        WriteBytes(path, bytes);
+        deliverPath(path, icon);
+    }
+    void deliverPath(const std::string& path, const std::string& icon = "-1") {
+        ChildProcess run({folder + "/plovix", path, icon});
+        ASSERT_EQ(run.wait(), 0) << run.errorOutput();
+    }
+
+    void startDisplayInstance() {
+        StartupState state;
+        state.args = {"message.eml"};
+        state.messageCount = 1;
+        state.displayInstance = true;
+        form = std::make_unique<TForm1>(std::move(state));
+    }
+
+    void tick() { form->Timer1Timer(form->Timer1); }
+
+    std::vector<Row> rows() const {
+        std::vector<Row> found;
+        for (int i = 0; i < form->ListView1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = form->ListView1->topLevelItem(i);
+            found.push_back({item->data(0, MessageNumberRole).toInt(), item->text(0).toStdString(),
+                             item->text(1).toStdString(), item->text(2).toStdString()});
+        }
+        return found;
+    }
+    std::string note() const { return form->Panel1->text().toStdString(); }
+
+    const std::string folder = platform::ProgramFolder();
+    TempFolder messages;
+    int delivered = 0;
+    std::optional<platform::NamedMutex> instance;
+    std::vector<std::string> errors;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(PollerTest, MessagesSpooledBeforeTheStartAreListedInOrderAtTheFirstPoll) {
+    deliver(message("a@x", "one"));
+    deliver(message("b@x", "two"));
+    deliver(message("c@x", "three"));
+    startDisplayInstance();
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 500);
+    EXPECT_TRUE(rows().empty());
+
+    tick();
+    EXPECT_EQ(rows(), (std::vector<Row>{
+                          {1, "a@x", "one", "me"}, {2, "b@x", "two", "me"}, {3, "c@x", "three", "me"}}));
+    EXPECT_EQ(note(), "3 new e-mail(s) arrived!");
+    EXPECT_EQ(LastShownNumber, 3);
+    EXPECT_EQ(MessageCount, 3);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(form->Timer1->isActive());
+}
+
+TEST_F(PollerTest, AMessageHandedOverWhileTheWindowRunsIsListedByTheTimer) {
+    startDisplayInstance();
+    tick();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(note(), "");
+
+    deliver(message("a@x", "late"));
+    // The real timer picks it up; the bound only keeps a broken poll from hanging the test.
+    QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->topLevelItemCount(), 1, 10000);
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "a@x", "late", "me"}}));
+    EXPECT_EQ(note(), "1 new e-mail(s) arrived!");
+}
+
+TEST_F(PollerTest, ANumberWithoutMessageFileGetsNoRowAndCountsAsHandled) {
+    deliver(message("1", "s1"));
+    deliver(message("2", "s2"));
+    deliverPath(messages.file("does-not-exist.eml"));
+    deliver(message("4", "s4"));
+    deliver(message("5", "s5"));
+    startDisplayInstance();
+    tick();
+    EXPECT_EQ(rows(),
+              (std::vector<Row>{
+                  {1, "1", "s1", "me"}, {2, "2", "s2", "me"}, {4, "4", "s4", "me"}, {5, "5", "s5", "me"}}));
+    EXPECT_EQ(LastShownNumber, 5);
+    EXPECT_EQ(note(), "5 new e-mail(s) arrived!");
+}
+
+TEST_F(PollerTest, ARunWithoutArgumentsListsNothingAndNeverPolls) {
+    deliver(message("a@x", "waiting"));
+    form = std::make_unique<TForm1>(StartupState{});
+    EXPECT_FALSE(form->Timer1->isActive());
+    QTest::qWait(1200);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(LastShownNumber, 0);
+}
+
+TEST_F(PollerTest, ACounterBelowTheLastShownNumberListsNothingUntilItPassesIt) {
+    for (const char* subject : {"a", "b", "c"})
+        deliver(message("x", subject));
+    startDisplayInstance();
+    tick();
+    // Another process empties the spool, and it fills again.
+    emptyProgramFolder();
+    deliver(message("x", "d"));
+    deliver(message("x", "e"));
+    tick();
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(LastShownNumber, 3);
+    deliver(message("x", "f"));
+    deliver(message("x", "g"));
+    tick();
+    ASSERT_EQ(rows().size(), 4u);
+    EXPECT_EQ(rows().back(), (Row{4, "x", "g", "me"}));
+    EXPECT_EQ(LastShownNumber, 4);
+}
+
+TEST_F(PollerTest, DecodedBytesAreShownInTheListFontsCharacterSet) {
+    struct Case {
+        const char* catches;
+        int charset;
+        QString from;
+    };
+    const Case cases[] = {
+        {"east European list font at creation: windows-1250", 238, QString::fromUtf8("Ren\u00e9 \u0159")},
+        {"Russian: windows-1251", 204, QString::fromUtf8("Ren\u0439 \u0448")},
+        {"ANSI: windows-1252", 0, QString::fromUtf8("Ren\u00e9 \u00f8")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catches);
+        LastShownNumber = 0;
+        emptyProgramFolder();
+        deliver(message("=?ISO-8859-2?Q?Ren=E9=20=F8?=", "s"));
+        startDisplayInstance();
+        platform::FontRecord listFont = platform::FontRecordOf(*form->ListView1);
+        if (c.charset != 238) {
+            listFont.charset = c.charset;
+            platform::SetFontRecord(*form->ListView1, listFont);
+        }
+        tick();
+        ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
+        EXPECT_EQ(form->ListView1->topLevelItem(0)->text(0), c.from);
+    }
+}
+
+TEST_F(PollerTest, TheIconNumberPicksTheStateImageWithoutAnUpperLimitBelowTheImageCount) {
+    // One bitmap of 20 slices, each marked by its own color at (8, 8).
+    QDir().mkpath(QString::fromStdString(folder + "/bmp"));
+    QImage strip(16 * 20, 16, QImage::Format_RGB888);
+    strip.fill(QColor(0x56, 0x34, 0x12));
+    for (int slice = 0; slice < 20; ++slice)
+        strip.setPixelColor(16 * slice + 8, 8, QColor(10 * slice, 200, 7));
+    strip.save(QString::fromStdString(folder + "/bmp/strip.bmp"), "BMP");
+    WriteBytes(folder + "/bmp/list.txt", "strip\r\n");
+
+    struct Case {
+        const char* icon;
+        int slice; // -1: no image
+    };
+    const Case cases[] = {{"1", 0}, {"16", 15}, {"20", 19}, {"0", -1}, {"-1", -1}, {"21", -1}, {"x", -1}};
+    for (const Case& c : cases)
+        deliver(message("x", c.icon), c.icon);
+    startDisplayInstance();
+    ASSERT_EQ(form->ImageList1.count(), 20);
+    tick();
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), static_cast<int>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string("icon ") + cases[i].icon);
+        const QImage shown =
+            form->ListView1->topLevelItem(static_cast<int>(i))->icon(0).pixmap(16, 16).toImage();
+        const QColor centre = shown.pixelColor(8, 8);
+        if (cases[i].slice < 0)
+            EXPECT_EQ(centre.alpha(), 0);
+        else
+            EXPECT_EQ(centre, QColor(10 * cases[i].slice, 200, 7));
+    }
+}
+
+TEST_F(PollerTest, AnErrorShowsOneDialogReleasesTheSpoolLockAndPollingGoesOn) {
+    deliver(message("1", "s1"));
+    deliver(message("2", "s2"));
+    deliver(message("3", "s3"));
+    // Message 2's icon line is no number: reading it fails with error 106.
+    WriteBytes(folder + "/email2.msg", "two\r\nSubject: bad\r\n\r\n");
+    startDisplayInstance();
+
+    int openDialogs = 0;
+    int mostOpenAtOnce = 0;
+    bool spoolLockFreeDuringDialog = false;
+    platform::SetErrorDialog([&](const QString& text) {
+        errors.push_back(text.toStdString());
+        mostOpenAtOnce = std::max(mostOpenAtOnce, ++openDialogs);
+        spoolLockFreeDuringDialog =
+            platform::NamedMutex::tryCreate(folder + "/KestrovaPlovixWrite").has_value();
+        // The user takes a while: ticks that would fire meanwhile must not poll again.
+        QTest::qWait(1200);
+        --openDialogs;
+    });
+    tick();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("106"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("email2.msg"), std::string::npos) << errors[0];
+    EXPECT_EQ(mostOpenAtOnce, 1);
+    EXPECT_TRUE(spoolLockFreeDuringDialog);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "1", "s1", "me"}}));
+
+    // The next poll goes on after the number that failed, and reports it no more.
+    tick();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "1", "s1", "me"}, {3, "3", "s3", "me"}}));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(LastShownNumber, 3);
+}
+
+TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMended) {
+    startDisplayInstance();
+    WriteBytes(folder + "/msgno.txt", "x\r\n");
+    tick();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("msgno.txt"), std::string::npos) << errors[0];
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(platform::NamedMutex::tryCreate(folder + "/KestrovaPlovixWrite").has_value());
+
+    WriteBytes(folder + "/msgno.txt", "0\r\n");
+    deliver(message("a", "mended"));
+    tick();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "a", "mended", "me"}}));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+} // namespace
