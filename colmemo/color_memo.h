@@ -154,7 +154,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     ScanRange linesToScan(bool onlyCaretLine, qreal lineHeight, std::int32_t selStart) const;
     void collectRecords(const ScanRange& range, std::int32_t selStart, std::int32_t selLength);
     bool resolveRuns();
-    void drawRuns(qreal lineHeight);
+    void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength);
+    QRegion toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const;
     void changeRepaint();
     bool overHotSpot(int x, int y, std::string* text) const;
 };

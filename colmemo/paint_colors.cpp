@@ -44,7 +44,7 @@ void TColorMemo::PaintColors(bool OnlyCaretLine) {
     const ScanRange range = linesToScan(OnlyCaretLine, lineHeight, selStart);
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';
     collectRecords(range, selStart, selLength);
-    if (resolveRuns()) drawRuns(lineHeight);
+    if (resolveRuns()) drawRuns(lineHeight, selStart, selLength);
 }
 
 void TColorMemo::copyTextToBuffer() {

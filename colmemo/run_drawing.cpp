@@ -28,7 +28,7 @@ enum class PieceLook { Plain, Underlined, Box };
 struct PieceDrawing {
     QPainter* painter; // null outside a paint
     QWidget* viewport;
-    QRegion keepOut; // the caret's cells: the toolkit's caret stays visible
+    QRegion keepOut; // the caret's and the selection's pixels stay as the toolkit drew them
     QColor background;
     QFont font;
 };
@@ -62,10 +62,31 @@ void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, con
 
 } // namespace
 
-void TColorMemo::drawRuns(qreal lineHeight) {
-    PieceDrawing drawing{Canvas.Painter(), viewport(), QRegion(), platform::ToQColor(color_), font()};
+QRegion TColorMemo::toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const {
+    QRegion pixels;
     const bool caretShown = textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard);
-    if (drawing.painter && hasFocus() && caretShown) drawing.keepOut = cursorRect();
+    if (hasFocus() && caretShown) pixels += cursorRect();
+    if (selLength <= 0) return pixels;
+    // The toolkit fills the selection out to whole pixels, which may reach into the cells of the
+    // runs beside it.
+    const std::int32_t selLast = selStart + selLength - 1;
+    const std::int32_t lastLine = adapter_.LineOfChar(selLast);
+    for (std::int32_t line = std::max(adapter_.LineOfChar(selStart), adapter_.FirstVisibleLine());
+         line <= lastLine; ++line) {
+        const std::int32_t start = adapter_.LineStart(line);
+        const std::int32_t first = std::max(selStart, start) - start;
+        const std::int32_t last = std::min(selLast - start, mirror_.LineLength(line) - 1);
+        if (const auto piece = adapter_.PieceOf(line, first, last)) {
+            if (piece->Rect.top() > viewport()->height()) break;
+            pixels += piece->Rect.toAlignedRect();
+        }
+    }
+    return pixels;
+}
+
+void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength) {
+    PieceDrawing drawing{Canvas.Painter(), viewport(), QRegion(), platform::ToQColor(color_), font()};
+    if (drawing.painter) drawing.keepOut = toolkitOnlyPixels(selStart, selLength);
 
     for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
         const TKeyDescr run = KeyList[i];
