@@ -2,6 +2,7 @@
 
 #include "colmemo/color_memo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -21,6 +22,37 @@ QTextLine lineOfUnit(const QTextLayout* layout, int unit) {
 }
 
 } // namespace
+
+MemoAdapter::PassScope::PassScope(const MemoAdapter& adapter) : adapter_(adapter) {
+    const QTextBlock first = adapter.memo_.firstVisibleBlock();
+    adapter.pass_.emplace(PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, first});
+}
+
+MemoAdapter::PassScope::~PassScope() {
+    adapter_.pass_.reset();
+}
+
+MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
+    QRectF geometry;
+    if (pass_ && block.blockNumber() >= pass_->first) {
+        // As the toolkit places a block: below the first visible one by the heights in between.
+        QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
+        PassGeometry& pass = *pass_;
+        const auto index = static_cast<size_t>(block.blockNumber() - pass.first);
+        while (pass.tops.size() <= index && pass.last.isValid()) {
+            pass.tops.push_back(pass.tops.back() + blocks->blockBoundingRect(pass.last).height());
+            pass.last = pass.last.next();
+        }
+        geometry = blocks->blockBoundingRect(block).translated(pass.offset + QPointF(0, pass.tops[index]));
+    } else {
+        geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
+    }
+    // Laid out now, the block's layout keeps its shaping, which the toolkit otherwise throws away
+    // after every draw and which every position asked for would then redo.
+    QTextLayout* layout = block.layout();
+    if (layout) layout->setCacheEnabled(true);
+    return {geometry, layout};
+}
 
 void MemoAdapter::CopyText(char* buffer, std::int32_t size) const {
     if (!buffer || size <= 0) return;
@@ -53,22 +85,21 @@ std::int32_t MemoAdapter::FirstVisibleLine() const {
 QPointF MemoAdapter::CharPos(std::int32_t index) const {
     if (index < 0 || index >= TextLength()) return {-1, -1};
     const std::int32_t line = LineOfChar(index);
-    const QTextBlock block = memo_.document()->findBlockByNumber(line);
-    const QRectF geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
+    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
     const int unit = mirror_.UnitAtOrBefore(line, index - LineStart(line));
-    const QTextLine textLine = lineOfUnit(block.layout(), unit);
-    if (!textLine.isValid()) return geometry.topLeft();
-    return {geometry.left() + textLine.cursorToX(unit), geometry.top() + textLine.y()};
+    const QTextLine textLine = lineOfUnit(place.layout, unit);
+    if (!textLine.isValid()) return place.geometry.topLeft();
+    return {place.geometry.left() + textLine.cursorToX(unit), place.geometry.top() + textLine.y()};
 }
 
 MemoAdapter::CharAtPointResult MemoAdapter::CharAtPoint(QPoint point) const {
     const QTextBlock block = memo_.cursorForPosition(point).block();
     const std::int32_t line = block.blockNumber();
-    const QRectF geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
-    const QTextLayout* layout = block.layout();
+    const BlockPlace place = placeOf(block);
+    const QTextLayout* layout = place.layout;
     int unit = 0;
     if (layout && layout->lineCount() > 0) {
-        const QPointF local = QPointF(point) - geometry.topLeft();
+        const QPointF local = QPointF(point) - place.geometry.topLeft();
         QTextLine textLine = layout->lineAt(0);
         for (int i = 1; i < layout->lineCount() && layout->lineAt(i).y() <= local.y(); ++i)
             textLine = layout->lineAt(i);
@@ -120,9 +151,7 @@ QRect MemoAdapter::ClientRect() const {
 }
 
 qreal MemoAdapter::LineHeight() const {
-    const QTextBlock block = memo_.document()->firstBlock();
-    memo_.blockBoundingGeometry(block); // lays the block out
-    const QTextLayout* layout = block.layout();
+    const QTextLayout* layout = placeOf(memo_.document()->firstBlock()).layout;
     if (layout && layout->lineCount() > 0) return layout->lineAt(0).height();
     return QFontMetricsF(memo_.font()).height();
 }
@@ -133,14 +162,12 @@ std::optional<MemoAdapter::Piece> MemoAdapter::PieceOf(std::int32_t line, std::i
     const int from = mirror_.UnitAtOrBefore(line, first);
     const int to = mirror_.UnitAtOrAfter(line, last + 1);
     if (to <= from) return std::nullopt;
-    const QTextBlock block = memo_.document()->findBlockByNumber(line);
-    const QRectF geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
-    const QTextLayout* layout = block.layout();
-    const QTextLine textLine = lineOfUnit(layout, from);
+    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
+    const QTextLine textLine = lineOfUnit(place.layout, from);
     if (!textLine.isValid()) return std::nullopt;
     const qreal x0 = textLine.cursorToX(from);
     const qreal x1 = textLine.cursorToX(to);
-    const QRectF rect(geometry.left() + std::min(x0, x1), geometry.top() + textLine.y(), std::abs(x1 - x0),
-                      textLine.height());
-    return Piece{layout, geometry.topLeft(), rect, textLine.ascent()};
+    const QRectF rect(place.geometry.left() + std::min(x0, x1), place.geometry.top() + textLine.y(),
+                      std::abs(x1 - x0), textLine.height());
+    return Piece{place.layout, place.geometry.topLeft(), rect, textLine.ascent()};
 }

@@ -9,11 +9,13 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QTextBlock>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTextLayout;
 class TColorMemo;
@@ -69,10 +71,37 @@ class MemoAdapter {
     };
     std::optional<Piece> PieceOf(std::int32_t line, std::int32_t first, std::int32_t last) const;
 
+    // While a scope lives, positions reuse the tops of the blocks found so far instead of walking
+    // down from the first visible block each time. For the length of one pass, in which neither
+    // the text nor the view changes.
+    class PassScope {
+      public:
+        explicit PassScope(const MemoAdapter& adapter);
+        ~PassScope();
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+
+      private:
+        const MemoAdapter& adapter_;
+    };
+
   private:
+    struct BlockPlace {
+        QRectF geometry; // in the viewport
+        QTextLayout* layout;
+    };
+    BlockPlace placeOf(const QTextBlock& block) const;
     int documentPosition(std::int32_t index) const;
     std::int32_t byteIndex(int documentPosition) const;
 
+    struct PassGeometry {
+        int first;               // the first visible block
+        QPointF offset;          // of the content in the viewport
+        std::vector<qreal> tops; // of the blocks from first on, relative to first's top
+        QTextBlock last;         // the block of tops.back()
+    };
+
     TColorMemo& memo_;
     MemoTextMirror& mirror_;
+    mutable std::optional<PassGeometry> pass_;
 };

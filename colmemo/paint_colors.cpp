@@ -31,6 +31,7 @@ void TColorMemo::PaintColors(bool OnlyCaretLine) {
     // A handler that starts a pass while one runs would pull the records from under it.
     if (passRunning_ || !colorPassAllowed()) return;
     const PassMark running(passRunning_);
+    const MemoAdapter::PassScope geometry(adapter_);
 
     const qreal lineHeight = adapter_.LineHeight();
     const std::int32_t selStart = SelStart();

@@ -28,6 +28,7 @@ enum class PieceLook { Plain, Underlined, Box };
 struct PieceDrawing {
     QPainter* painter; // null outside a paint
     QWidget* viewport;
+    QRegion painted; // what the paint in progress covers
     QRegion keepOut; // the caret's and the selection's pixels stay as the toolkit drew them
     QColor background;
     QFont font;
@@ -41,6 +42,7 @@ void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, con
         drawing.viewport->update(cells);
         return;
     }
+    if (!drawing.painted.intersects(cells)) return;
     QPainter& painter = *drawing.painter;
     painter.save();
     painter.setClipRegion(QRegion(cells).subtracted(drawing.keepOut), Qt::IntersectClip);
@@ -85,8 +87,12 @@ QRegion TColorMemo::toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLen
 }
 
 void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength) {
-    PieceDrawing drawing{Canvas.Painter(), viewport(), QRegion(), platform::ToQColor(color_), font()};
-    if (drawing.painter) drawing.keepOut = toolkitOnlyPixels(selStart, selLength);
+    PieceDrawing drawing{Canvas.Painter(),           viewport(), QRegion(), QRegion(),
+                         platform::ToQColor(color_), font()};
+    if (drawing.painter) {
+        drawing.painted = drawing.painter->hasClipping() ? drawing.painter->clipRegion() : viewport()->rect();
+        drawing.keepOut = toolkitOnlyPixels(selStart, selLength);
+    }
 
     for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
         const TKeyDescr run = KeyList[i];
