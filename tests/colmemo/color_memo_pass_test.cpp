@@ -230,3 +230,56 @@ TEST_F(ColoredPassTest, AHandlerThatStartsAPassDuringOneDoesNotDisturbIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ColoredPassTest, KeywordsGoToTheDrawKeyHandlerWhichDrawsThemItself) {
+    TColorRule& rule = memo.ColorRules().Add();
+    rule.KeyDrawingType = dtKeyShow;
+    rule.SetKeywords({"begin;blue"});
+    memo.SetFontColor(clBlack);
+    memo.SetText("x begin y\r\nbegin");
+    struct Call {
+        std::string key;
+        QRectF rect;
+        TColor kColor;
+        TColor fontColor;
+        TColor brushColor;
+        bool bound;
+    };
+    std::vector<Call> calls;
+    memo.OnDrawKey = [&](TMemoCanvas& canvas, const std::string& key, const QRectF& rect, TColor kColor) {
+        calls.push_back({key, rect, kColor, canvas.FontColor, canvas.BrushColor, canvas.IsBound()});
+    };
+    memo.PaintColors(false);
+    EXPECT_TRUE(calls.empty()) << "outside a paint nothing is drawn";
+    memo.viewport()->repaint();
+    ASSERT_EQ(calls.size(), 2u);
+    const QPointF at = memo.Platform().CharPos(2);
+    EXPECT_EQ(calls[0].key, "begin");
+    EXPECT_EQ(calls[0].rect.topLeft(), at);
+    EXPECT_DOUBLE_EQ(calls[0].rect.height(), memo.Platform().LineHeight());
+    EXPECT_NEAR(calls[0].rect.width(), memo.Platform().CharPos(7).x() - at.x(), 1.0);
+    EXPECT_EQ(calls[0].kColor, clBlack) << "the memo's font color";
+    EXPECT_EQ(calls[0].fontColor, clBlue) << "the canvas draws in the key's color";
+    EXPECT_EQ(calls[0].brushColor, clWindow);
+    EXPECT_TRUE(calls[0].bound);
+    EXPECT_EQ(calls[1].key, "begin");
+}
+
+TEST_F(ColoredPassTest, PositionsWithinAPassAreTheToolkits) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    memo.SetText(text);
+    memo.verticalScrollBar()->setValue(4);
+    const MemoAdapter& platform = memo.Platform();
+    std::vector<QPointF> outside;
+    for (int line = 0; line < 30; ++line)
+        outside.push_back(platform.CharPos(platform.LineStart(line) + 2));
+    const MemoAdapter::PassScope pass(platform);
+    for (int line = 29; line >= 0; --line)
+        EXPECT_EQ(platform.CharPos(platform.LineStart(line) + 2), outside[static_cast<size_t>(line)]) << line;
+}
+
+} // namespace

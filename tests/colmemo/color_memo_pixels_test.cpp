@@ -197,3 +197,121 @@ TEST_F(PixelTest, TheLastPartlyVisibleLineStaysPlain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PixelTest, AHotSpotShowsBoxedMarkersAndUnderlinedText) {
+    both([](ObservedMemo& m) {
+        m.HotSpot().Active = true;
+        m.HotSpot().MarkerColor = clYellow;
+        m.SetText("see \x1Ehere\x1F now");
+    });
+    colored.ColorRules().Clear();
+    colored.viewport()->repaint();
+    const QImage after = shot(colored);
+    const MemoAdapter& platform = colored.Platform();
+    const QRect begin = platform.PieceOf(0, 4, 4)->Rect.toAlignedRect();
+    const QRectF text = platform.PieceOf(0, 5, 8)->Rect;
+    // The markers are boxes of the marker color.
+    for (int y = begin.top() + 1; y < begin.bottom(); ++y)
+        EXPECT_EQ(after.pixel(begin.center().x(), y), 0xFFFFFF00u) << y;
+    // The text is blue, and a blue underline runs along it below the base line.
+    int bluePixels = 0;
+    int fullRows = 0;
+    for (int y = qRound(text.top()); y < qRound(text.bottom()); ++y) {
+        int rowBlue = 0;
+        for (int x = qRound(text.left()) + 1; x < qRound(text.right()) - 1; ++x) {
+            const QRgb c = after.pixel(x, y);
+            const bool blue = c != white && qBlue(c) > qRed(c) && qRed(c) == qGreen(c);
+            bluePixels += blue;
+            rowBlue += blue;
+        }
+        fullRows += rowBlue == qRound(text.right()) - qRound(text.left()) - 2;
+    }
+    EXPECT_GT(bluePixels, 40);
+    EXPECT_GE(fullRows, 1) << "an underline";
+}
+
+TEST_F(PixelTest, ASpanOverSeveralLinesIsColoredOnEveryVisibleLine) {
+    both([](ObservedMemo& m) {
+        std::string text = "{ begins here\r\n";
+        for (int i = 0; i < 6; ++i)
+            text += "inside the span " + std::to_string(i) + "\r\n";
+        text += "ends } here\r\nafter\r\n";
+        for (int i = 0; i < 20; ++i)
+            text += "more\r\n";
+        m.SetText(text);
+        m.verticalScrollBar()->setValue(3);
+    });
+    TColorRule& rule = colored.ColorRules().Items(0);
+    rule.KeyDrawingType = dtBeginEnd;
+    rule.SetKeyBegEndLst({"{;}"});
+    rule.KeyMaxHeight = 4;
+    colored.viewport()->repaint();
+    const QImage before = shot(plain);
+    const QImage after = shot(colored);
+    ASSERT_EQ(colored.runs().size(), 1u);
+    EXPECT_EQ(colored.runs()[0].KeyStart, 0) << "the span begins three lines above the first visible one";
+    const std::vector<QRect> cells = drawnCells();
+    EXPECT_GE(cells.size(), 8u);
+    EXPECT_GT(expectGlyphsRecolored(before, after, drawnRuns()), 500);
+    // The visible lines of the span are red.
+    const int firstVisibleTop = qRound(colored.Platform().CharPos(colored.Platform().LineStart(3)).y());
+    int red = 0;
+    for (int x = 0; x < width / 2; ++x)
+        for (int y = firstVisibleTop; y < firstVisibleTop + 10; ++y)
+            red += isRed(after.pixel(x, y)) && after.pixel(x, y) != white;
+    EXPECT_GT(red, 20);
+}
+
+TEST_F(PixelTest, TheCaretStaysVisibleInsideARun) {
+    colored.setFocusPolicy(Qt::StrongFocus);
+    both([](ObservedMemo& m) { m.SetText("> WWWW quoted"); });
+    window->activateWindow();
+    colored.setFocus();
+    colored.SetSelStart(4);
+    QApplication::processEvents();
+    ASSERT_TRUE(colored.hasFocus());
+    colored.viewport()->repaint();
+    const QImage after = shot(colored);
+    const QPointF caret = colored.Platform().CharPos(4);
+    const qreal lineHeight = colored.Platform().LineHeight();
+    // The toolkit's caret is a line of the text color at the caret's position, over the red glyphs.
+    int dark = 0;
+    for (int y = qRound(caret.y()) + 2; y < qRound(caret.y() + lineHeight) - 2; ++y) {
+        const QRgb c = after.pixel(qRound(caret.x()), y);
+        dark += qRed(c) < 80 && qGreen(c) < 80;
+    }
+    EXPECT_GE(dark, qRound(lineHeight) - 6);
+    EXPECT_TRUE(colored.runs().size() == 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PixelTest, ADrawKeyHandlerDrawsTheKeyWithTheCanvas) {
+    both([](ObservedMemo& m) {
+        TColorRule& rule = m.ColorRules().Add();
+        rule.KeyDrawingType = dtKeyShow;
+        rule.SetKeywords({"Plovix;blue"});
+        m.SetText("about Plovix here");
+    });
+    std::vector<QRectF> drawn;
+    colored.OnDrawKey = [&](TMemoCanvas& canvas, const std::string& key, const QRectF& rect, TColor) {
+        canvas.TextOut(rect.left(), rect.top(), key);
+        drawn.push_back(rect);
+    };
+    const QImage after = shot(colored); // grabbing paints
+    ASSERT_EQ(drawn.size(), 1u);
+    int blue = 0;
+    const QRect cells = drawn[0].toAlignedRect();
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        for (int x = cells.left(); x <= cells.right(); ++x) {
+            const QRgb c = after.pixel(x, y);
+            blue += c != white && qBlue(c) > qRed(c) && qRed(c) == qGreen(c);
+        }
+    EXPECT_GT(blue, 40);
+}
+
+} // namespace
