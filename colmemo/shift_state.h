@@ -13,7 +13,6 @@ enum TShiftFlag : TShiftState {
     ssMiddle = 32,
     ssDouble = 64, // the second press of a double click
 };
-constexpr TShiftState ssModifiers = ssShift | ssAlt | ssCtrl;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

@@ -26,8 +26,9 @@ std::vector<TKeyDescr> runsOf(const std::vector<TKeyDescr>& records) {
     std::vector<AttrEntry> map(static_cast<size_t>(high - low + 2));
     ResolveOverlaps(list, low, std::span(map).first(map.size() - 1));
     const std::int32_t count = BuildRuns(map, low, list);
-    if (list.Count() > count)
+    if (list.Count() > count) {
         EXPECT_EQ(list[count].KeyStart, VacantKeyStart) << "the end of the runs is marked";
+    }
     return RecordsOf(list, 0, count);
 }
 
