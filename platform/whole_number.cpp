@@ -19,11 +19,12 @@ bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i < text.size() && text[i] == '$') {
         ++i;
-        if (i == text.size() || text.size() - i > 8) return false;
+        if (i == text.size()) return false;
         std::uint32_t bits = 0;
         for (; i < text.size(); ++i) {
             const int d = hexDigit(text[i]);
-            if (d < 0) return false;
+            // Leading zeros are fine; a digit that would push bits out is an overflow.
+            if (d < 0 || bits > 0x0FFFFFFFu) return false;
             bits = bits << 4 | static_cast<std::uint32_t>(d);
         }
         if (negative) bits = 0u - bits;

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick fonts-liberation
+  xvfb xdotool x11-utils imagemagick fonts-liberation openbox
 )
 
 missing=()

@@ -18,7 +18,7 @@ struct StartupState {
     bool displayInstance = false;
     // Gives up the instance mutex (the last step of the display instance's shutdown); does
     // nothing when this run holds none.
-    std::function<void()> closeInstanceMutex;
+    std::function<void()> closeInstanceMutex = [] {};
     // The error that ended the hand-off, when one did: FormCreate shows it and stops there.
     std::optional<platform::InOutError> handOffError;
 };

@@ -1,0 +1,119 @@
+#include "app/pvx_u1.h"
+
+#include "app/icon_list.h"
+#include "app/settings/settings_file.h"
+#include "platform/font_record.h"
+#include "platform/handler_guard.h"
+#include "platform/key_preview.h"
+#include "platform/outer_bounds.h"
+#include "platform/program_folder.h"
+#include "platform/widget_color.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+bool FormReady = false;
+std::int32_t LastShownNumber = 0;
+std::string LanguageName = "English";
+std::int32_t MessageCount = 0;
+std::string NoteTemplate = "%s new e-mail(s) arrived!";
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr Qt::WindowFlags ToolWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+platform::FontRecord windowFont() {
+    QFont font(QStringLiteral("Times New Roman"), 10, QFont::Bold);
+    return {font, clWindowText, 204};
+}
+
+} // namespace
+
+TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startup_(std::move(startup)) {
+    // FormCreate and what it calls reach the window through Form1 already.
+    Form1 = this;
+    setWindowTitle(QStringLiteral("Plovix! v6.0"));
+    platform::SetFontRecord(*this, windowFont());
+    platform::SetWidgetColor(*this, clWindow);
+    new platform::KeyPreview(*this, [this](QChar& key) { FormKeyPress(this, key); });
+    bounds_ = new platform::OuterBoundsKeeper(*this);
+    SetBounds(QRect(255, 208, 597, 434));
+
+    createPanes();
+    createPopupMenu();
+    passContextMenusUp();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+
+    FontDialog1.font = {QFont(QStringLiteral("MS Sans Serif"), 8), clWindowText, 1};
+
+    StackAsChecked();
+    ShowPanesAsChecked();
+
+    platform::Guarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+    delete PopupMenu1;
+}
+
+void TForm1::FormCreate(QObject*) {
+    FormReady = false;
+    LastShownNumber = 0;
+    LanguageName = "English";
+    MessageCount = startup_.messageCount;
+    if (startup_.handOffError) throw *startup_.handOffError;
+    if (startup_.args.empty()) {
+        MessageCount = 0;
+        FormReady = true;
+        ReadSettings();
+        return;
+    }
+    ReadSettings();
+    LoadIconList(ImageList1, platform::ProgramFolder());
+    Timer1->start();
+    FormReady = true;
+}
+
+void TForm1::FormKeyPress(QObject*, QChar& Key) {
+    if (Key == QChar(27)) close();
+}
+
+bool TForm1::StaysOnTop() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TForm1::StackAsChecked() {
+    const bool onTop = AlwaysOnTop1->isChecked();
+    if (onTop == StaysOnTop()) return;
+    // Changing the flags hides a shown window; it comes back at the same place.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown) show();
+}
+
+QRect TForm1::Bounds() const {
+    return platform::OuterBounds(*this);
+}
+
+void TForm1::SetBounds(const QRect& bounds) {
+    bounds_->setBounds(bounds);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    platform::Guarded([&] { PopupMenu1->popup(event->globalPos()); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    platform::Guarded([&] {
+        QWidget::closeEvent(event);
+        if (event->isAccepted()) emit Closed();
+    });
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The main window Form1 of the class TForm1, and the process-wide state of its unit.
+#include "app/spool/startup_state.h"
+#include "platform/color_picker.h"
+#include "platform/font_picker.h"
+#include "platform/image_list.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+
+namespace platform {
+class OuterBoundsKeeper;
+class Panel;
+class ReportList;
+class Splitter;
+class TopStackLayout;
+} // namespace platform
+
+// Process-wide state of the unit, one value each per process.
+extern bool FormReady;
+extern std::int32_t LastShownNumber;
+extern std::string LanguageName;
+extern std::int32_t MessageCount;
+// Its first "%s" stands for a message number in decimal.
+extern std::string NoteTemplate;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds the window with the creation values of all its components, then runs FormCreate,
+    // which goes on from what the hand-off left: a run without arguments, a display instance, or
+    // a hand-off that failed.
+    explicit TForm1(StartupState startup);
+    ~TForm1() override;
+
+    // Panes, top to bottom; Memo2 lies beneath Memo1.
+    platform::Panel* Panel1;
+    platform::Splitter* Splitter1;
+    platform::ReportList* ListView1;
+    platform::Splitter* Splitter2;
+    QPlainTextEdit* Memo1;
+    QPlainTextEdit* Memo2;
+
+    // PopupMenu1 and its items, in order.
+    QMenu* PopupMenu1;
+    QAction* AlwaysOnTop1;
+    QAction* N4;
+    QAction* Note1;
+    QAction* List1;
+    QAction* Message1;
+    QAction* N3;
+    QAction* SetNoteBkgColor1;
+    QAction* SetListBkgColor1;
+    QAction* SetTextBkgColor1;
+    QAction* N1;
+    QAction* SetNoteFont1;
+    QAction* SetListFont1;
+    QAction* SetTextFont1;
+    QAction* SetQuotesColor1;
+    QAction* N2;
+    QMenu* Language1;
+
+    platform::ColorPicker ColorDialog1;
+    platform::FontPicker FontDialog1;
+    QTimer* Timer1;
+    platform::ImageList ImageList1;
+
+    void FormCreate(QObject* Sender);
+    void FormKeyPress(QObject* Sender, QChar& Key);
+
+    // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
+    // List1, Memo1 and Memo2 for Message1. The panes below move at once.
+    void ShowPanesAsChecked();
+    // Stays on top exactly when AlwaysOnTop1 is checked.
+    void StackAsChecked();
+    bool StaysOnTop() const;
+
+    // The outer bounds: left, top, width and height of the window's frame.
+    QRect Bounds() const;
+    void SetBounds(const QRect& bounds);
+
+  signals:
+    // The window was closed; the application's loop ends with it.
+    void Closed();
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createPanes();
+    void createPopupMenu();
+    // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
+    void passContextMenusUp();
+
+    // What the hand-off left; the shutdown gives up the instance mutex through it.
+    StartupState startup_;
+    platform::TopStackLayout* stack_;
+    platform::OuterBoundsKeeper* bounds_;
+};
+
+// The single window of the process, from the start of its construction to its destruction.
+extern TForm1* Form1;

@@ -1,0 +1,83 @@
+#include "app/pvx_u1.h"
+
+#include "platform/font_record.h"
+#include "platform/panel.h"
+#include "platform/report_list.h"
+#include "platform/splitter.h"
+#include "platform/top_stack_layout.h"
+#include "platform/widget_color.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace {
+
+platform::FontRecord listFont() {
+    QFont font(QStringLiteral("Times New Roman"), 10, QFont::Bold);
+    return {font, clWindowText, 238};
+}
+
+void setHeight(QWidget& pane, int height) {
+    pane.resize(pane.width(), height);
+}
+
+} // namespace
+
+void TForm1::createPanes() {
+    stack_ = new platform::TopStackLayout(this);
+
+    Panel1 = new platform::Panel(this);
+    platform::SetWidgetColor(*Panel1, clBtnFace);
+    setHeight(*Panel1, 41);
+    stack_->addTopPane(Panel1);
+
+    Splitter1 = new platform::Splitter(this, *stack_, *Panel1);
+    stack_->addTopPane(Splitter1);
+
+    ListView1 = new platform::ReportList(this, ImageList1);
+    platform::SetFontRecord(*ListView1, listFont());
+    platform::SetWidgetColor(*ListView1, clWindow);
+    ListView1->setCursor(Qt::PointingHandCursor);
+    for (const char* caption : {"From:", "Subject:", "To:"})
+        ListView1->addColumn(QString::fromLatin1(caption), 50);
+    setHeight(*ListView1, 98);
+    stack_->addTopPane(ListView1);
+
+    Splitter2 = new platform::Splitter(this, *stack_, *ListView1);
+    stack_->addTopPane(Splitter2);
+
+    Memo2 = new QPlainTextEdit(this);
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    platform::SetWidgetColor(*Memo2, clWhite);
+    // It only fills the area while Memo1 is hidden; keys typed into it would never be seen.
+    Memo2->setFocusPolicy(Qt::NoFocus);
+    stack_->addFillPane(Memo2);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    platform::SetWidgetColor(*Memo1, clWindow);
+    stack_->addFillPane(Memo1);
+    Memo1->raise();
+}
+
+void TForm1::passContextMenusUp() {
+    for (QAbstractScrollArea* pane :
+         {static_cast<QAbstractScrollArea*>(ListView1), static_cast<QAbstractScrollArea*>(Memo1),
+          static_cast<QAbstractScrollArea*>(Memo2)}) {
+        pane->setContextMenuPolicy(Qt::NoContextMenu);
+        pane->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+        pane->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+}
+
+void TForm1::ShowPanesAsChecked() {
+    Panel1->setVisible(Note1->isChecked());
+    ListView1->setVisible(List1->isChecked());
+    Memo1->setVisible(Message1->isChecked());
+    Memo2->setVisible(Message1->isChecked());
+    stack_->relayout();
+}

@@ -1,0 +1,5 @@
+#include "app/settings/settings_file.h"
+
+void ReadSettings() {
+    // The settings file is not read yet: the window keeps its creation values.
+}

@@ -1,0 +1,53 @@
+#include "app/spool/hand_off.h"
+
+#include "app/spool/icon_number.h"
+#include "app/spool/spool_files.h"
+#include "app/spool/spool_lock.h"
+#include "platform/files.h"
+#include "platform/named_mutex.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Raises the counter and copies the message under the spool lock; messageCount becomes this run's number.
+void deliver(const std::vector<std::string>& args, const std::string& folder, StartupState& state) {
+    SpoolLock lock = TakeSpoolLock(folder);
+    WaitUntilNotBusy(CounterFilePath(folder));
+    state.messageCount = ReadCounter(folder);
+    // Only another hand can put the counter at its limit; raising it would wrap to a negative number.
+    if (state.messageCount == std::numeric_limits<std::int32_t>::max())
+        throw platform::InOutError(EOVERFLOW, CounterFilePath(folder), "Message counter at its limit");
+    ++state.messageCount;
+    WriteCounter(folder, state.messageCount);
+    const std::string& message = args[0];
+    // A missing message keeps its number without a file; readers skip such numbers.
+    if (platform::FileExists(message))
+        SpoolMessage(message, IconNumberOf(args), MessageFilePath(folder, state.messageCount));
+}
+
+void tryBecomeDisplayInstance(const std::string& folder, StartupState& state) {
+    auto instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
+    if (!instance) return;
+    state.displayInstance = true;
+    // Held for the rest of the process unless the window gives it up as its last step.
+    auto held = std::make_shared<platform::NamedMutex>(std::move(*instance));
+    state.closeInstanceMutex = [held] { held->close(); };
+}
+
+} // namespace
+
+StartupState HandOff(std::vector<std::string> args, const std::string& folder) {
+    StartupState state;
+    state.args = std::move(args);
+    try {
+        deliver(state.args, folder, state);
+        tryBecomeDisplayInstance(folder, state);
+    } catch (const platform::InOutError& error) {
+        state.handOffError = error;
+    }
+    return state;
+}

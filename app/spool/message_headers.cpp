@@ -1,0 +1,44 @@
+#include "app/spool/message_headers.h"
+
+#include "app/headers/header_decoder.h"
+#include "app/spool/spool_files.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+#include <string_view>
+
+namespace {
+
+// Sets value to the rest of line when line begins with name.
+void takeHeader(std::string_view line, std::string_view name, std::string& value) {
+    if (line.starts_with(name)) value = line.substr(name.size());
+}
+
+} // namespace
+
+MessageHeaders ReadMessageHeaders(platform::TextReader& message) {
+    MessageHeaders headers;
+    headers.iconNumber = message.readInteger();
+
+    // The header block ends at its empty line, so body lines are never taken for headers.
+    while (!message.atEnd()) {
+        const std::string line = message.readLine();
+        if (line.empty()) break;
+        // No line can begin with two of these names.
+        takeHeader(line, "From: ", headers.from);
+        takeHeader(line, "Subject: ", headers.subject);
+        takeHeader(line, "To: ", headers.to);
+    }
+
+    headers.from = DecodeHeaderValue(headers.from);
+    headers.subject = DecodeHeaderValue(headers.subject);
+    headers.to = DecodeHeaderValue(headers.to);
+    return headers;
+}
+
+std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n) {
+    const std::string path = MessageFilePath(folder, n);
+    if (!platform::FileExists(path)) return std::nullopt;
+    platform::TextReader message = platform::ReadTextFile(path);
+    return ReadMessageHeaders(message);
+}

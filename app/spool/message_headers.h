@@ -1,0 +1,26 @@
+#pragma once
+// What the new-mail list shows of a spool message file: its icon number and the decoded From,
+// Subject and To values of its header block.
+// Fails only where the icon line's first word is no whole number: InOutError 106, as readInteger.
+#include "platform/text_reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct MessageHeaders {
+    std::int32_t iconNumber = 0;
+    std::string from;
+    std::string subject;
+    std::string to;
+};
+
+// Reads, from the start of a spool message file, the icon number (the rest of its line skipped),
+// then the lines up to the first empty one or the end of the text. Only lines that begin with
+// "From: ", "Subject: " or "To: " exactly count, each value untrimmed, a later line of a kind
+// replacing an earlier one; continuation lines count for nothing. The values come back decoded.
+MessageHeaders ReadMessageHeaders(platform::TextReader& message);
+
+// The headers of spool message n of folder, or nothing when its file does not exist. Read it only
+// while holding the spool lock. Raises InOutError when the file cannot be read.
+std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n);

@@ -1,0 +1,25 @@
+#pragma once
+// The spool lock: the named mutex "KestrovaPlovixWrite" in the program folder, held by one process
+// at a time while it touches any spool file. The guard releases it on every way out of a scope,
+// an InOutError included, so no other process waits for ever.
+#include "platform/named_mutex.h"
+
+#include <string>
+#include <utility>
+
+class SpoolLock {
+  public:
+    explicit SpoolLock(platform::NamedMutex mutex) : mutex_(std::move(mutex)) {}
+
+    void release() { mutex_.close(); }
+
+  private:
+    platform::NamedMutex mutex_;
+};
+
+// Returns once this process holds the spool lock of folder, handling pending window messages
+// between tries. Raises InOutError when the lock file cannot be opened or created.
+SpoolLock TakeSpoolLock(const std::string& folder);
+
+// Gives the lock up before the guard's scope ends.
+void ReleaseSpoolLock(SpoolLock& lock);

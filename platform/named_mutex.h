@@ -1,0 +1,31 @@
+#pragma once
+// A named mutex shared by every process that uses the same lock file. It is taken only by creating
+// it (no other process holds it) and released by closing it or by the end of its holder, even by
+// SIGKILL. Nobody waits on it: callers that need it retry.
+// Raises InOutError when the lock file cannot be opened or created.
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class NamedMutex {
+  public:
+    // Takes the mutex whose lock file is path; nullopt when another holder has it.
+    static std::optional<NamedMutex> tryCreate(const std::string& path);
+
+    NamedMutex(NamedMutex&& other) noexcept;
+    NamedMutex& operator=(NamedMutex&& other) noexcept;
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+    ~NamedMutex();
+
+    // Gives the mutex up at once; later calls do nothing.
+    void close();
+
+  private:
+    explicit NamedMutex(int fd) : fd_(fd) {}
+
+    int fd_ = -1;
+};
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "tests/app/spool/program_copy.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+ProgramCopy::ProgramCopy(WindowModule module) {
+    fs::copy_file(PVX_PLOVIX, file("plovix"));
+    fs::copy_file(module == WindowModule::Real ? PVX_WINDOW_MODULE : PVX_REPORTING_WINDOW_MODULE,
+                  file("libplovix-gui.so"));
+    for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
+        if (entry.path().filename() == "CMakeLists.txt") continue;
+        fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);
+    }
+}
+
+ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display display,
+                                const std::string& workingFolder) const {
+    std::vector<std::string> argv{file("plovix")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildOptions options;
+    options.workingFolder = workingFolder;
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    if (display == Display::Offscreen) options.setEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    return ChildProcess(argv, options);
+}

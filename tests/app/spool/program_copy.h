@@ -1,0 +1,35 @@
+#pragma once
+// A program folder of its own for one process test: the real executable, a window module and the
+// installation's dist/ files, copied into a temporary folder.
+#include "tests/platform/child_process.h"
+#include "tests/platform/temp_folder.h"
+
+#include <string>
+#include <vector>
+
+enum class WindowModule {
+    // The real window, run on the offscreen platform.
+    Real,
+    // A stand-in that reports the state it was given (reporting_window_module.cpp).
+    Reporting,
+};
+
+enum class Display {
+    None,
+    Offscreen,
+};
+
+class ProgramCopy {
+  public:
+    explicit ProgramCopy(WindowModule module);
+
+    const std::string& folder() const { return folder_.path(); }
+    std::string file(const std::string& name) const { return folder_.file(name); }
+
+    // Starts the copied executable with the arguments.
+    ChildProcess start(const std::vector<std::string>& args, Display display,
+                       const std::string& workingFolder = {}) const;
+
+  private:
+    TempFolder folder_;
+};

@@ -1,0 +1,99 @@
+#include "app/spool/spool_files.h"
+#include "platform/inout_error.h"
+#include "tests/platform/case_name.h"
+#include "tests/platform/temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SpoolFileNames, LiveInTheFolderWithoutLeadingZeros) {
+    EXPECT_EQ(CounterFilePath("/p"), "/p/msgno.txt");
+    EXPECT_EQ(MessageFilePath("/p", 12), "/p/email12.msg");
+    EXPECT_EQ(MessageFilePath("", 1), "/email1.msg") << "an empty program folder";
+}
+
+TEST(Counter, AMissingCounterIsZeroAndStaysMissing) {
+    TempFolder folder;
+    EXPECT_EQ(ReadCounter(folder.path()), 0);
+    EXPECT_FALSE(std::filesystem::exists(CounterFilePath(folder.path())));
+}
+
+TEST(Counter, IsWrittenAsExactlyTheNumberAndCrLf) {
+    TempFolder folder;
+    WriteBytes(CounterFilePath(folder.path()), "123456789\r\n");
+    WriteCounter(folder.path(), 3);
+    EXPECT_EQ(ReadBytes(CounterFilePath(folder.path())), "3\r\n");
+    EXPECT_EQ(ReadCounter(folder.path()), 3);
+}
+
+TEST(Counter, AWordThatIsNoNumberIsError106) {
+    TempFolder folder;
+    WriteBytes(CounterFilePath(folder.path()), "x\r\n");
+    try {
+        ReadCounter(folder.path());
+        FAIL() << "no error";
+    } catch (const platform::InOutError& error) {
+        EXPECT_EQ(error.code(), platform::InOutError::InvalidNumericFormat);
+        EXPECT_EQ(error.path(), CounterFilePath(folder.path()));
+    }
+}
+
+struct CopyCase {
+    const char* catches;
+    std::string message;
+    std::int32_t icon;
+    std::string spooled;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.catches;
+}
+
+const CopyCase copyCases[] = {
+    {"CR LF lines are copied as they are", "From: a\r\n\r\nbody\r\n", 3, "3\r\nFrom: a\r\n\r\nbody\r\n"},
+    {"lone CR line ends become CR LF", "a\rb\r", 1, "1\r\na\r\nb\r\n"},
+    {"LF-only line ends make one line", "From: a\nTo: b\n\nbody\n", -1, "-1\r\nFrom: a\nTo: b\n\nbody\n\r\n"},
+    {"a last line without line end gets one", "a\r\nb", 2, "2\r\na\r\nb\r\n"},
+    {"empty lines stay", "\r\n\r\na\r\n", 0, "0\r\n\r\n\r\na\r\n"},
+    {"the copy stops at Ctrl-Z in line 3",
+     "l1\r\nl2\r\nab\x1a"
+     "cd\r\nl4\r\n",
+     -1, "-1\r\nl1\r\nl2\r\nab\r\n"},
+    {"an empty message gives only the icon line", "", -1, "-1\r\n"},
+    {"8-bit bytes pass unchanged", "\xe1rv\xedzt\xfbr\xf5\r\n", 5, "5\r\n\xe1rv\xedzt\xfbr\xf5\r\n"},
+    {"a negative icon number", "x\r\n", -2147483647 - 1, "-2147483648\r\nx\r\n"},
+};
+
+class SpoolMessageTable : public ::testing::TestWithParam<CopyCase> {
+  protected:
+    TempFolder folder;
+};
+
+TEST_P(SpoolMessageTable, CopiesLineByLine) {
+    const CopyCase& c = GetParam();
+    WriteBytes(folder.file("in.eml"), c.message);
+    // A stale file of that number from an earlier fault is overwritten.
+    WriteBytes(MessageFilePath(folder.path(), 1), "stale content, longer than any case here\r\n");
+    SpoolMessage(folder.file("in.eml"), c.icon, MessageFilePath(folder.path(), 1));
+    EXPECT_EQ(ReadBytes(MessageFilePath(folder.path(), 1)), c.spooled);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SpoolMessageTable, ::testing::ValuesIn(copyCases),
+                         [](const auto& info) { return CaseName(info.param.catches); });
+
+TEST(SpoolMessage, AMessageThatCannotBeReadLeavesNoSpoolFile) {
+    TempFolder folder;
+    // Exists as a regular file, yet reading it fails.
+    const std::string unreadable = "/proc/self/mem";
+    try {
+        SpoolMessage(unreadable, 1, MessageFilePath(folder.path(), 1));
+        FAIL() << "no error";
+    } catch (const platform::InOutError& error) {
+        EXPECT_EQ(error.path(), unreadable);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+} // namespace
