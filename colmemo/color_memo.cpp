@@ -2,6 +2,7 @@
 
 #include "colmemo/hand_cursor.h"
 #include "colmemo/own_record_scans.h"
+#include "platform/font_record.h"
 #include "platform/tcolor_qt.h"
 
 #include <QPaintEvent>
@@ -12,17 +13,16 @@
 
 namespace {
 
-// The character set a font has until it is given one: DEFAULT, the locale's code page.
-constexpr int DefaultCharset = 1;
 constexpr std::int32_t InitialTextCapacity = 2048;
 constexpr std::int32_t InitialKeyListCapacity = 100;
 
 } // namespace
 
 TColorMemo::TColorMemo(QWidget* Owner)
-    : QPlainTextEdit(Owner), mirror_(*document(), DefaultCharset), adapter_(*this, mirror_), lines_(adapter_),
-      colorRules_(this), Canvas(mirror_.CodePage()) {
+    : QPlainTextEdit(Owner), mirror_(*document(), platform::FontRecordOf(*this).charset),
+      adapter_(*this, mirror_), lines_(adapter_), colorRules_(this), Canvas(mirror_.CodePage()) {
     colmemo::RegisterHandCursor();
+    watchAncestors();
     setLineWrapMode(QPlainTextEdit::NoWrap);
     SetWantTabs(false);
     // The hover test needs every move, not only those with a button held.
@@ -40,6 +40,8 @@ TColorMemo::~TColorMemo() {
     // The document outlives the members during the base destructor; no more changes may reach them.
     QObject::disconnect(document(), nullptr, this, nullptr);
     QObject::disconnect(this, nullptr, this, nullptr);
+    for (const QPointer<QWidget>& ancestor : ancestors_)
+        if (ancestor) ancestor->removeEventFilter(this);
 }
 
 std::string TColorMemo::Text() const {
@@ -57,15 +59,61 @@ void TColorMemo::SetColor(TColor Value) {
     setPalette(colors);
 }
 
+TColor TColorMemo::FontColor() const {
+    return platform::FontRecordOf(*this).color;
+}
+
 void TColorMemo::SetFontColor(TColor Value) {
-    fontColor_ = Value;
-    QPalette colors = palette();
-    colors.setColor(QPalette::Text, platform::ToQColor(Value));
-    setPalette(colors);
+    platform::FontRecord record = platform::FontRecordOf(*this);
+    record.color = Value;
+    platform::SetFontRecord(*this, record);
 }
 
 void TColorMemo::SetFontCharset(int Value) {
-    if (Value == mirror_.Charset()) return;
+    platform::FontRecord record = platform::FontRecordOf(*this);
+    record.charset = Value;
+    platform::SetFontRecord(*this, record);
+}
+
+bool TColorMemo::event(QEvent* event) {
+    const bool handled = QPlainTextEdit::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        watchAncestors();
+        followFontRecord();
+        break;
+    case QEvent::DynamicPropertyChange:
+    case QEvent::FontChange:
+        followFontRecord();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool TColorMemo::eventFilter(QObject* watched, QEvent* event) {
+    // A font record set on an ancestor reaches no child by itself.
+    if (event->type() == QEvent::DynamicPropertyChange) followFontRecord();
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void TColorMemo::watchAncestors() {
+    for (const QPointer<QWidget>& ancestor : ancestors_)
+        if (ancestor) ancestor->removeEventFilter(this);
+    ancestors_.clear();
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        ancestors_.emplace_back(ancestor);
+    }
+}
+
+void TColorMemo::followFontRecord() {
+    const int charset = platform::FontRecordOf(*this).charset;
+    if (charset != mirror_.Charset()) recode(charset);
+}
+
+void TColorMemo::recode(int Value) {
     // The bytes stay; only the characters they show change. That is no edit of the text.
     const std::string bytes = Text();
     const std::int32_t selStart = SelStart();

@@ -20,11 +20,13 @@
 #include "colmemo/memo_lines.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     Q_OBJECT
@@ -62,10 +64,11 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     // The background.
     TColor Color() const { return color_; }
     void SetColor(TColor Value);
-    TColor FontColor() const { return fontColor_; }
+    // The color and the character set of the memo's font are those of its font record
+    // (platform/font_record.h), its own or inherited, however they were set. The character set
+    // picks the code page of the text; when it changes, the bytes of the text stay as they are.
+    TColor FontColor() const;
     void SetFontColor(TColor Value);
-    // The character set of the memo's font; it picks the code page of the text. The bytes of the
-    // text stay as they are.
     int FontCharset() const { return mirror_.Charset(); }
     void SetFontCharset(int Value);
     // True: the Tab key types a tab; false (the default): it moves the focus.
@@ -119,6 +122,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class MemoAdapter;
@@ -128,8 +133,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     TDrawRules colorRules_;
     THotSpot hotSpot_;
     TColor color_ = clWindow;
-    TColor fontColor_ = clWindowText;
     TCursor cursor_ = crDefault;
+    std::vector<QPointer<QWidget>> ancestors_; // whose font records the memo may inherit
     bool passRunning_ = false;
 
   protected:
@@ -157,5 +162,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength);
     QRegion toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const;
     void changeRepaint();
+    void followFontRecord();
+    void watchAncestors();
+    void recode(int charset);
     bool overHotSpot(int x, int y, std::string* text) const;
 };

@@ -95,7 +95,7 @@ void TColorMemo::collectRecords(const ScanRange& range, std::int32_t selStart, s
     if (RedrawAlways) {
         // The caret's line up to the caret, in the plain color wherever no key claims it.
         TKeyDescr& caretLine = KeyList.Take(next++);
-        caretLine = TKeyDescr{adapter_.LineStart(adapter_.LineOfChar(selStart)), selStart, fontColor_, 0, 0};
+        caretLine = TKeyDescr{adapter_.LineStart(adapter_.LineOfChar(selStart)), selStart, FontColor(), 0, 0};
         WidenCoveredRange(caretLine);
     }
     // Counted anew each time: an OnDraw handler may change the rules.

@@ -129,7 +129,7 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             Canvas.FontColor = run.KeyColor;
             Canvas.BrushColor = color_;
             const QPointF at = adapter_.CharPos(run.KeyStart);
-            OnDrawKey(Canvas, key, QRectF(at.x(), at.y(), Canvas.TextWidth(key), lineHeight), fontColor_);
+            OnDrawKey(Canvas, key, QRectF(at.x(), at.y(), Canvas.TextWidth(key), lineHeight), FontColor());
             Canvas.FontColor = color_;
             continue;
         }

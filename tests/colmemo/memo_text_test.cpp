@@ -162,3 +162,35 @@ TEST_F(MemoTextTest, TheTextFollowsEveryEditLineByLine) {
 }
 
 } // namespace
+
+#include "platform/font_record.h"
+
+namespace {
+
+TEST_F(MemoTextTest, TheCharacterSetIsTheFontRecordsWhereverItWasSet) {
+    memo.SetFontCharset(ansi);
+    memo.SetText("caf\xE9");
+    EXPECT_EQ(platform::FontRecordOf(memo).charset, ansi);
+
+    platform::FontRecord record = platform::FontRecordOf(memo);
+    record.charset = utf8;
+    record.color = clBlue;
+    platform::SetFontRecord(memo, record);
+    EXPECT_EQ(memo.FontCharset(), utf8);
+    EXPECT_EQ(memo.FontColor(), clBlue);
+    EXPECT_EQ(memo.Text(), "caf\xE9");
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf16(u"caf\uF7E9"));
+
+    // A memo without a record of its own follows its window's, once the window has it all.
+    ObservedMemo inheriting(window.get());
+    inheriting.SetText("\x82\xA0");
+    record.charset = shiftJis;
+    platform::SetFontRecord(*window, record);
+    QApplication::processEvents();
+    EXPECT_EQ(inheriting.FontCharset(), shiftJis);
+    EXPECT_EQ(inheriting.toPlainText(), QString::fromUtf16(u"\u3042"));
+    EXPECT_EQ(inheriting.Text(), "\x82\xA0");
+    EXPECT_EQ(memo.FontCharset(), utf8) << "its own record stays";
+}
+
+} // namespace
