@@ -8,6 +8,9 @@
 // Failures: the memo raises no errors of its own. An error thrown by a handler (OnDraw, OnDrawKey,
 // the input events) ends the pass or handler it was raised in and propagates; the memo's state
 // stays usable. Handlers must not let errors reach the toolkit's event loop.
+//
+// The memo keeps the document it was made with; giving it another one (setDocument) is not
+// supported.
 #include "colmemo/color_memo_events.h"
 #include "colmemo/color_runs.h"
 #include "colmemo/cursor_table.h"

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The pixels whose centres lie in the piece, as the toolkit fills a selection.
+// The pixels whose centres lie in the piece.
 QRect pixelRect(const QRectF& rect) {
     const int left = qRound(rect.left());
     const int right = qRound(rect.right());
