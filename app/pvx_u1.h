@@ -1,6 +1,7 @@
 #pragma once
 // The main window Form1 of the class TForm1, and the process-wide state of its unit.
 #include "app/spool/startup_state.h"
+#include "colmemo/color_memo.h"
 #include "platform/color_picker.h"
 #include "platform/font_picker.h"
 #include "platform/image_list.h"
@@ -13,7 +14,7 @@
 struct MessageHeaders;
 class QAction;
 class QMenu;
-class QPlainTextEdit;
+
 class QTimer;
 
 namespace platform {
@@ -46,8 +47,8 @@ class TForm1 : public QWidget {
     platform::Splitter* Splitter1;
     platform::ReportList* ListView1;
     platform::Splitter* Splitter2;
-    QPlainTextEdit* Memo1;
-    QPlainTextEdit* Memo2;
+    TColorMemo* Memo1;
+    TColorMemo* Memo2;
 
     // PopupMenu1 and its items, in order.
     QMenu* PopupMenu1;
@@ -101,6 +102,8 @@ class TForm1 : public QWidget {
     void pollSpool();
     void addMessageRow(std::int32_t number, const MessageHeaders& headers);
     void createPanes();
+    // Memo1 over its backdrop Memo2, below Splitter2.
+    void createMessagePane();
     void createPopupMenu();
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();

@@ -7,7 +7,6 @@
 #include "platform/top_stack_layout.h"
 #include "platform/widget_color.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 
 namespace {
@@ -46,22 +45,7 @@ void TForm1::createPanes() {
     Splitter2 = new platform::Splitter(this, *stack_, *ListView1);
     stack_->addTopPane(Splitter2);
 
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    platform::SetWidgetColor(*Memo2, clWhite);
-    // It only fills the area while Memo1 is hidden; keys typed into it would never be seen.
-    Memo2->setFocusPolicy(Qt::NoFocus);
-    stack_->addFillPane(Memo2);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    platform::SetWidgetColor(*Memo1, clWindow);
-    stack_->addFillPane(Memo1);
-    Memo1->raise();
+    createMessagePane();
 }
 
 void TForm1::passContextMenusUp() {

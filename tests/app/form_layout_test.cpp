@@ -144,6 +144,53 @@ TEST_F(FormLayoutTest, ListAndMemosHaveTheirCreationValues) {
     EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
 }
 
+TEST_F(FormLayoutTest, MessagePaneHasTheQuoteRuleAndTheBackdropNone) {
+    ASSERT_EQ(form->Memo1->ColorRules().Count(), 1);
+    const TColorRule& quotes = form->Memo1->ColorRules().Items(0);
+    EXPECT_EQ(quotes.KeyDrawingType, dtBeginLineEnd);
+    EXPECT_EQ(quotes.KeyLineEndLst(), std::vector<std::string>{">"});
+    EXPECT_EQ(quotes.DefKeyColor, clRed) << "the quotes color at creation";
+    EXPECT_EQ(form->Memo2->ColorRules().Count(), 0);
+    EXPECT_FALSE(form->Memo1->HotSpot().Active);
+}
+
+TEST_F(FormLayoutTest, MessagePanePaintsFromAQuoteMarkToTheLineEndInTheQuotesColor) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Memo1->ColorRules().Items(0).DefKeyColor = RgbColor(0, 160, 0);
+    for (const char* line : {"Hello", "> quoted", "a > b"})
+        form->Memo1->Lines().Add(line);
+    form->Memo1->setFocus();
+    // Two paints: the color written directly shows from the rule's next rebuild.
+    for (int paint = 0; paint < 2; ++paint) {
+        form->Memo1->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    const QImage shot = form->Memo1->viewport()->grab().toImage();
+    const int pitch = form->Memo1->fontMetrics().lineSpacing();
+    // Green pixels (the quotes color) in each line's band, and where the first one stands.
+    auto greenIn = [&](int line, int* firstX) {
+        int count = 0;
+        *firstX = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = line * pitch; y < (line + 1) * pitch && y < shot.height(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.green() > 100 && c.red() < 60 && c.blue() < 60) {
+                    ++count;
+                    if (*firstX < 0) *firstX = x;
+                }
+            }
+        return count;
+    };
+    int firstX = 0;
+    EXPECT_EQ(greenIn(0, &firstX), 0) << "Hello stays in the font color";
+    EXPECT_GT(greenIn(1, &firstX), 0) << "the quoted line";
+    EXPECT_LT(firstX, pitch) << "painted from its start";
+    EXPECT_GT(greenIn(2, &firstX), 0) << "the tail of a > b";
+    EXPECT_GT(firstX, form->Memo1->fontMetrics().horizontalAdvance(QStringLiteral("a ")))
+        << "only from the >";
+}
+
 TEST_F(FormLayoutTest, PopupMenuHasItsItemsInOrderWithCaptionsAndCheckMarks) {
     struct Item {
         QAction* action;
