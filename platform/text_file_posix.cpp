@@ -99,7 +99,9 @@ void TextFileWriter::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
+        const int err = errno;
         if (mode_ == Mode::ReplaceAtomically) ::unlink(writtenPath_.c_str());
+        errno = err;
         InOutError::raiseErrno(path_);
     }
     if (mode_ == Mode::ReplaceAtomically && replaceFile(writtenPath_, path_) != 0) {
