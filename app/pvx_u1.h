@@ -18,6 +18,7 @@ class QMenu;
 class QTimer;
 
 namespace platform {
+class CodePage;
 class OuterBoundsKeeper;
 class Panel;
 class ReportList;
@@ -100,7 +101,8 @@ class TForm1 : public QWidget {
 
   private:
     void pollSpool();
-    void addMessageRow(std::int32_t number, const MessageHeaders& headers);
+    void addMessageRow(std::int32_t number, const MessageHeaders& headers,
+                       const platform::CodePage& codePage);
     void createPanes();
     // Memo1 over its backdrop Memo2, below Splitter2.
     void createMessagePane();

@@ -30,20 +30,21 @@ void TForm1::pollSpool() {
     SpoolLock lock = TakeSpoolLock(folder);
     MessageCount = 0;
     MessageCount = ReadCounter(folder);
+    // The decoded bytes are shown in the list font's character set.
+    const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
     // A number counts as handled once it is read, so that a file that cannot be read is reported
     // once and the rows listed before it are never listed twice.
     for (std::int64_t n = std::int64_t{LastShownNumber} + 1; n <= MessageCount; ++n) {
         LastShownNumber = static_cast<std::int32_t>(n);
         const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, LastShownNumber);
         if (!headers) continue;
-        addMessageRow(LastShownNumber, *headers);
+        addMessageRow(LastShownNumber, *headers, listCodePage);
         Panel1->setText(platform::SystemText(NoteText(NoteTemplate, LastShownNumber)));
     }
 }
 
-void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers) {
-    // The decoded bytes are shown in the list font's character set.
-    const platform::CodePage codePage(platform::FontRecordOf(*ListView1).charset);
+void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,
+                           const platform::CodePage& codePage) {
     QTreeWidgetItem* row =
         ListView1->addRow({codePage.ToUnicode(headers.from), codePage.ToUnicode(headers.subject),
                            codePage.ToUnicode(headers.to)},
