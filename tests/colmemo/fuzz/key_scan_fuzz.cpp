@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const auto limit = static_cast<std::int32_t>(content.size());
     const std::int32_t from = fromChoice % (limit + 1);
 
-    const std::int32_t first = nextIndex < 0 || nextIndex > filled ? filled : nextIndex;
     for (int pass = 0; pass < 2; ++pass) {
+        // An index outside the list stands for its end; the first pass may have lengthened it.
+        const std::int32_t first = nextIndex < 0 || nextIndex > list.Count() ? list.Count() : nextIndex;
         const std::int32_t result = ScanKeys(rule, nextIndex, text.get(), text.get() + from, limit, list);
         check(result >= first && result <= list.Count());
         for (std::int32_t i = first; i < result; ++i) {
