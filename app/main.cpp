@@ -31,8 +31,9 @@ int reportNoDisplay(const StartupState& state) {
 
 int main(int argc, char** argv) {
     StartupState state;
+    state.folder = platform::ProgramFolder();
     if (argc > 1) {
-        state = HandOff(std::vector<std::string>(argv + 1, argv + argc), platform::ProgramFolder());
+        state = HandOff(std::vector<std::string>(argv + 1, argv + argc), state.folder);
         if (!state.handOffError && !state.displayInstance) return 0;
     }
     if (!DisplayAvailable()) return reportNoDisplay(state);

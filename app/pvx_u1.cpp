@@ -6,7 +6,6 @@
 #include "platform/handler_guard.h"
 #include "platform/key_preview.h"
 #include "platform/outer_bounds.h"
-#include "platform/program_folder.h"
 #include "platform/widget_color.h"
 
 #include <QCloseEvent>
@@ -74,11 +73,11 @@ void TForm1::FormCreate(QObject*) {
     if (startup_.args.empty()) {
         MessageCount = 0;
         FormReady = true;
-        ReadSettings();
+        ReadSettings(*this);
         return;
     }
-    ReadSettings();
-    LoadIconList(ImageList1, platform::ProgramFolder());
+    ReadSettings(*this);
+    LoadIconList(ImageList1, Folder());
     Timer1->start();
     FormReady = true;
 }

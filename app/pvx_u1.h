@@ -87,6 +87,9 @@ class TForm1 : public QWidget {
     void StackAsChecked();
     bool StaysOnTop() const;
 
+    // The program folder the window works in: its spool, settings, language file and icons.
+    const std::string& Folder() const { return startup_.folder; }
+
     // The outer bounds: left, top, width and height of the window's frame.
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);

@@ -2,6 +2,7 @@
 // File existence, size and deletion. Failures raise InOutError with the errno.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,5 +14,9 @@ std::int64_t FileSize(const std::string& path);
 
 // Deletes the file; raises InOutError when that fails.
 void DeleteFile(const std::string& path);
+
+// The names of the entries of the folder, in no particular order, without "." and "..";
+// raises InOutError when the folder cannot be read.
+std::vector<std::string> EntryNamesIn(const std::string& folder);
 
 } // namespace platform

@@ -2,6 +2,9 @@
 
 #include "platform/inout_error.h"
 
+#include <cerrno>
+#include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +23,25 @@ std::int64_t FileSize(const std::string& path) {
 
 void DeleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) InOutError::raiseErrno(path);
+}
+
+std::vector<std::string> EntryNamesIn(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (!dir) InOutError::raiseErrno(folder);
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        errno = readError;
+        InOutError::raiseErrno(folder);
+    }
+    return names;
 }
 
 } // namespace platform

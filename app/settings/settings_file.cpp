@@ -1,5 +1,5 @@
 #include "app/settings/settings_file.h"
 
-void ReadSettings() {
+void ReadSettings(TForm1&) {
     // The settings file is not read yet: the window keeps its creation values.
 }

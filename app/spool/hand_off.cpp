@@ -42,6 +42,7 @@ void tryBecomeDisplayInstance(const std::string& folder, StartupState& state) {
 
 StartupState HandOff(std::vector<std::string> args, const std::string& folder) {
     StartupState state;
+    state.folder = folder;
     state.args = std::move(args);
     try {
         deliver(state.args, folder, state);

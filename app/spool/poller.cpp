@@ -11,7 +11,6 @@
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/panel.h"
-#include "platform/program_folder.h"
 #include "platform/report_list.h"
 #include "platform/system_text.h"
 
@@ -26,21 +25,24 @@ void TForm1::Timer1Timer(QObject*) {
 }
 
 void TForm1::pollSpool() {
-    const std::string folder = platform::ProgramFolder();
+    const std::string& folder = Folder();
     SpoolLock lock = TakeSpoolLock(folder);
     MessageCount = 0;
     MessageCount = ReadCounter(folder);
     // The decoded bytes are shown in the list font's character set.
     const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
+    if (MessageCount <= LastShownNumber) return;
     // A number counts as handled once it is read, so that a file that cannot be read is reported
-    // once and the rows listed before it are never listed twice.
-    for (std::int64_t n = std::int64_t{LastShownNumber} + 1; n <= MessageCount; ++n) {
-        LastShownNumber = static_cast<std::int32_t>(n);
-        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, LastShownNumber);
+    // once and the rows listed before it are never listed twice. Numbers without a file are
+    // handled without a look.
+    for (const std::int32_t n : SpooledMessageNumbers(folder, LastShownNumber + 1, MessageCount)) {
+        LastShownNumber = n;
+        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n);
         if (!headers) continue;
-        addMessageRow(LastShownNumber, *headers, listCodePage);
-        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, LastShownNumber)));
+        addMessageRow(n, *headers, listCodePage);
+        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, n)));
     }
+    LastShownNumber = MessageCount;
 }
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,

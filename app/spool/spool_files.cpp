@@ -5,12 +5,48 @@
 #include "platform/process_messages.h"
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// n for the name "email" + n + ".msg" exactly as MessageFilePath writes it (no sign, no leading
+// zero, within the 32-bit range); nothing for any other name.
+std::optional<std::int32_t> messageNumberOf(std::string_view name) {
+    constexpr std::string_view prefix = "email", suffix = ".msg";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    std::int64_t n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+} // namespace
+
 std::string CounterFilePath(const std::string& folder) {
     return folder + "/msgno.txt";
 }
 
 std::string MessageFilePath(const std::string& folder, std::int32_t n) {
     return folder + "/email" + std::to_string(n) + ".msg";
+}
+
+std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
+                                                std::int32_t last) {
+    std::vector<std::int32_t> numbers;
+    for (const std::string& name : platform::EntryNamesIn(folder)) {
+        const std::optional<std::int32_t> n = messageNumberOf(name);
+        if (n && *n >= first && *n <= last) numbers.push_back(*n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 std::int32_t ReadCounter(const std::string& folder) {

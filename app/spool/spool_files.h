@@ -4,12 +4,19 @@
 // Every failing file operation raises platform::InOutError (106 for a counter that is no number).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // folder + "/msgno.txt".
 std::string CounterFilePath(const std::string& folder);
 
 // folder + "/email" + n + ".msg".
 std::string MessageFilePath(const std::string& folder, std::int32_t n);
+
+// The numbers from first to last, ascending, that have a message file name in the folder. Costs
+// in proportion to the folder's entries, not to the range: a counter far ahead of the files
+// another hand wrote must not make a poll or a clean-up try every number.
+std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
+                                                std::int32_t last);
 
 // The first whole number of the counter file; 0, touching nothing, when there is none.
 std::int32_t ReadCounter(const std::string& folder);

@@ -10,6 +10,8 @@
 #include <vector>
 
 struct StartupState {
+    // The program folder: the spool, the settings, the language file and the icons live there.
+    std::string folder;
     // The command-line arguments after the program's own name.
     std::vector<std::string> args;
     // MessageCount after the hand-off: this run's message number, 0 for a run without arguments.

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     std::ofstream(folder + "/msgno.txt", std::ios::binary) << MessageCountInSpool << "\r\n";
 
     StartupState state;
+    state.folder = folder;
     state.args = {"message.eml"};
     state.displayInstance = true;
     TForm1 form(std::move(state));

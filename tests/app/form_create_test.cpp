@@ -1,10 +1,11 @@
-// FormCreate going on from the hand-off. This test program has a program folder of its own, whose
-// "bmp" folder the tests write; ctest runs them one at a time.
+// FormCreate going on from the hand-off, in a program folder of each test's own, whose "bmp"
+// folder the tests write.
 #include "app/pvx_u1.h"
+#include "tests/app/window_state.h"
 
 #include "icon_folder_fixture.h"
 #include "platform/handler_guard.h"
-#include "platform/program_folder.h"
+#include "tests/platform/temp_folder.h"
 
 #include <QTest>
 #include <QTimer>
@@ -27,7 +28,7 @@ class FormCreateTest : public ::testing::Test {
     void startAfresh() {
         form.reset();
         errors.clear();
-        resetBmpFolder(platform::ProgramFolder());
+        resetBmpFolder(folder());
         FormReady = true;
         LastShownNumber = 9;
         LanguageName = "Magyar";
@@ -35,26 +36,30 @@ class FormCreateTest : public ::testing::Test {
     }
     void TearDown() override {
         form.reset();
-        resetBmpFolder(platform::ProgramFolder());
+        resetBmpFolder(folder());
         platform::SetErrorDialog({});
     }
 
-    static StartupState displayInstance() {
+    StartupState displayInstance() const {
         StartupState state;
+        state.folder = folder();
         state.args = {"/tmp/message.txt", "2"};
         state.messageCount = 7;
         state.displayInstance = true;
         return state;
     }
 
+    std::string folder() const { return programFolder.path(); }
+
+    TempFolder programFolder;
     std::vector<QString> errors;
     std::unique_ptr<TForm1> form;
 };
 
 TEST_F(FormCreateTest, RunWithoutArgumentsOnlyReadsTheSettings) {
-    writeBitmap(platform::ProgramFolder(), "a", 1, 1);
-    writeList(platform::ProgramFolder(), "a\r\n");
-    form = std::make_unique<TForm1>(StartupState{});
+    writeBitmap(folder(), "a", 1, 1);
+    writeList(folder(), "a\r\n");
+    form = std::make_unique<TForm1>(RunWithoutArgumentsIn(folder()));
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(FormReady);
     EXPECT_EQ(MessageCount, 0);
@@ -65,9 +70,9 @@ TEST_F(FormCreateTest, RunWithoutArgumentsOnlyReadsTheSettings) {
 }
 
 TEST_F(FormCreateTest, DisplayInstanceLoadsTheIconsAndStartsTheTimer) {
-    writeBitmap(platform::ProgramFolder(), "a", 1, 2);
-    writeBitmap(platform::ProgramFolder(), "c", 2, 1);
-    writeList(platform::ProgramFolder(), "a\r\nb\r\nc\r\n");
+    writeBitmap(folder(), "a", 1, 2);
+    writeBitmap(folder(), "c", 2, 1);
+    writeList(folder(), "a\r\nb\r\nc\r\n");
     form = std::make_unique<TForm1>(displayInstance());
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(FormReady);
@@ -95,10 +100,11 @@ TEST_F(FormCreateTest, IoErrorEndsFormCreateAtThatStepAndTheWindowStillShows) {
         const char* path;
     };
     StartupState handOffFailed;
+    handOffFailed.folder = folder();
     handOffFailed.args = {"/tmp/message.txt"};
     handOffFailed.messageCount = 3;
     handOffFailed.handOffError = platform::InOutError(13, "/opt/plovix/email3.msg", "Permission denied");
-    const std::string list = platform::ProgramFolder() + "/bmp/list.txt";
+    const std::string list = folder() + "/bmp/list.txt";
     const Case cases[] = {
         {"the hand-off failed", handOffFailed, "/opt/plovix/email3.msg"},
         {"the icon list cannot be read", displayInstance(), list.c_str()},
@@ -106,7 +112,7 @@ TEST_F(FormCreateTest, IoErrorEndsFormCreateAtThatStepAndTheWindowStillShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startAfresh();
-        makeListUnreadable(platform::ProgramFolder());
+        makeListUnreadable(folder());
         form = std::make_unique<TForm1>(c.state);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].contains(QString::fromStdString(c.path))) << errors[0].toStdString();

@@ -1,11 +1,13 @@
 // Form1 as it is created, its panes moving up and back, the context menu and the Escape key.
 #include "app/pvx_u1.h"
+#include "tests/app/window_state.h"
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/panel.h"
 #include "platform/report_list.h"
 #include "platform/splitter.h"
 #include "platform/widget_color.h"
+#include "tests/platform/temp_folder.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -25,7 +27,7 @@ class FormLayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetErrorDialog([this](const QString& text) { errors.push_back(text); });
-        form = std::make_unique<TForm1>(StartupState{});
+        form = std::make_unique<TForm1>(RunWithoutArgumentsIn(folder.path()));
     }
     void TearDown() override {
         form.reset();
@@ -37,6 +39,7 @@ class FormLayoutTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
+    TempFolder folder;
     std::vector<QString> errors;
     std::unique_ptr<TForm1> form;
 };

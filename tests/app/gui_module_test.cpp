@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -63,11 +65,16 @@ TEST_F(GuiModuleTest, WindowRunEndsWhenEscapeClosesTheWindow) {
             },
             Qt::QueuedConnection);
     });
+    // The window's files go to a folder of this test's own.
+    char folder[] = "/tmp/plovix-gui-module-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
     StartupState state;
+    state.folder = folder;
     char name[] = "plovix";
     char* argv[] = {name, nullptr};
     const int status = run(1, argv, state);
     closer.join();
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(checked);
     EXPECT_EQ(title, QStringLiteral("Plovix! v6.0"));

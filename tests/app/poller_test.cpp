@@ -1,13 +1,13 @@
 // The new-mail poll with real delivering runs. This test program is the display instance of a
-// program folder of its own: it holds the instance mutex there, and each test copies the real
+// program folder of each test's own: it holds the instance mutex there, and the test copies the real
 // plovix beside it, whose runs then only deliver.
 #include "app/pvx_u1.h"
+#include "tests/app/window_state.h"
 #include "app/spool/poller.h"
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/named_mutex.h"
 #include "platform/panel.h"
-#include "platform/program_folder.h"
 #include "platform/report_list.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
@@ -80,6 +80,7 @@ class PollerTest : public ::testing::Test {
 
     void startDisplayInstance() {
         StartupState state;
+        state.folder = folder;
         state.args = {"message.eml"};
         state.messageCount = 1;
         state.displayInstance = true;
@@ -99,7 +100,8 @@ class PollerTest : public ::testing::Test {
     }
     std::string note() const { return form->Panel1->text().toStdString(); }
 
-    const std::string folder = platform::ProgramFolder();
+    TempFolder programFolder;
+    const std::string folder = programFolder.path();
     TempFolder messages;
     int delivered = 0;
     std::optional<platform::NamedMutex> instance;
@@ -156,7 +158,7 @@ TEST_F(PollerTest, ANumberWithoutMessageFileGetsNoRowAndCountsAsHandled) {
 
 TEST_F(PollerTest, ARunWithoutArgumentsListsNothingAndNeverPolls) {
     deliver(message("a@x", "waiting"));
-    form = std::make_unique<TForm1>(StartupState{});
+    form = std::make_unique<TForm1>(RunWithoutArgumentsIn(folder));
     EXPECT_FALSE(form->Timer1->isActive());
     QTest::qWait(1200);
     EXPECT_TRUE(rows().empty());

@@ -1,7 +1,9 @@
 // Form1's outer bounds under a window manager that frames it: the creation values hold, and what
 // is read can be written back unchanged, also after the stacking changes.
 #include "app/pvx_u1.h"
+#include "tests/app/window_state.h"
 #include "platform/handler_guard.h"
+#include "tests/platform/temp_folder.h"
 
 #include <QAction>
 #include <QTest>
@@ -17,7 +19,7 @@ class WindowFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetErrorDialog([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        form = std::make_unique<TForm1>(StartupState{});
+        form = std::make_unique<TForm1>(RunWithoutArgumentsIn(folder.path()));
         form->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return framed(); }, Patience)) << "the window got no frame";
     }
@@ -37,6 +39,7 @@ class WindowFrameTest : public ::testing::Test {
                << ", client " << c.x() << "," << c.y() << " " << c.width() << "x" << c.height();
     }
 
+    TempFolder folder;
     std::unique_ptr<TForm1> form;
 };
 

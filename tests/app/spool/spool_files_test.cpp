@@ -97,3 +97,23 @@ TEST(SpoolMessage, AMessageThatCannotBeReadLeavesNoSpoolFile) {
 }
 
 } // namespace
+
+TEST(SpooledMessageNumbers, AreTheNamesWrittenForNumbersInTheRangeAscending) {
+    TempFolder folder;
+    for (const char* name : {"email1.msg", "email3.msg", "email10.msg", "email2147483647.msg",
+                             // not names the spool writes, or out of the range asked for
+                             "email007.msg", "email-4.msg", "email+5.msg", "email.msg", "email6.msg.tmp1",
+                             "email2147483648.msg", "emailx.msg", "Email8.msg", "msgno.txt", "email11.msg"})
+        WriteBytes(folder.file(name), "0\r\n");
+    std::filesystem::create_directory(folder.file("email4.msg"));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 1, 10), (std::vector<std::int32_t>{1, 3, 4, 10}));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 3, 3), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 11, 2147483647),
+              (std::vector<std::int32_t>{11, 2147483647}));
+    EXPECT_TRUE(SpooledMessageNumbers(folder.path(), 5, 2).empty()) << "an empty range";
+}
+
+TEST(SpooledMessageNumbers, AFolderThatCannotBeReadIsAnIoError) {
+    TempFolder folder;
+    EXPECT_THROW(SpooledMessageNumbers(folder.file("missing"), 1, 3), platform::InOutError);
+}
