@@ -111,6 +111,15 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
     }
 }
 
+void ChildProcess::writeInput(const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(input_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error(std::string("write to the child: ") + std::strerror(errno));
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 void ChildProcess::closeInput() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
