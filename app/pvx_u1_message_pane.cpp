@@ -13,6 +13,8 @@ void TForm1::createMessagePane() {
     platform::SetWidgetColor(*Memo2, clWhite);
     // It only fills the area while Memo1 is hidden; keys typed into it would never be seen.
     Memo2->setFocusPolicy(Qt::NoFocus);
+    // It never holds text: no paste by the middle button, no drop.
+    Memo2->setReadOnly(true);
     stack_->addFillPane(Memo2);
 
     Memo1 = new TColorMemo(this);
