@@ -26,6 +26,9 @@ void TForm1::createMessagePane() {
     TColorRule& quotes = Memo1->ColorRules().Add();
     quotes.SetKeyLineEndLst({">"});
     quotes.KeyDrawingType = dtBeginLineEnd;
+    // Filled whole, it hides what lies beneath: showing it after a load repaints neither the
+    // backdrop nor the window under it.
+    Memo1->setAutoFillBackground(true);
     stack_->addFillPane(Memo1);
     Memo1->raise();
 }
