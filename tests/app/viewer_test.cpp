@@ -9,6 +9,8 @@
 #include "platform/toolkit_messages.h"
 #include "tests/platform/temp_folder.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -319,7 +321,10 @@ TEST_F(ViewerTest, TheBackdropNeverHoldsText) {
     ASSERT_TRUE(form->Memo2->isVisible());
     EXPECT_EQ(form->Memo2->geometry(), form->Memo1->geometry());
     QTest::keyClicks(form->Memo2->viewport(), "abc");
-    form->Memo2->paste();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(form->Memo2, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form->Memo2, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(form->Memo2->viewport(), Qt::MiddleButton);
     EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
 }
 
