@@ -89,6 +89,8 @@ class TForm1 : public QWidget {
     // Stays on top exactly when AlwaysOnTop1 is checked.
     void StackAsChecked();
     bool StaysOnTop() const;
+    // The background of the message pane: Memo1 and its backdrop Memo2 always take it together.
+    void SetMessagePaneColor(TColor color);
 
     // The program folder the window works in: its spool, settings, language file and icons.
     const std::string& Folder() const { return startup_.folder; }

@@ -6,11 +6,26 @@
 #include "platform/top_stack_layout.h"
 #include "platform/widget_color.h"
 
+namespace {
+
+// The memo keeps its own background beside the widget's: its colored runs are filled with it.
+void setMemoColor(TColorMemo& memo, TColor color) {
+    platform::SetWidgetColor(memo, color);
+    memo.SetColor(color);
+}
+
+} // namespace
+
+void TForm1::SetMessagePaneColor(TColor color) {
+    setMemoColor(*Memo1, color);
+    setMemoColor(*Memo2, color);
+}
+
 void TForm1::createMessagePane() {
     Memo2 = new TColorMemo(this);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    platform::SetWidgetColor(*Memo2, clWhite);
+    setMemoColor(*Memo2, clWhite);
     // It only fills the area while Memo1 is hidden; keys typed into it would never be seen.
     Memo2->setFocusPolicy(Qt::NoFocus);
     // It never holds text: no paste by the middle button, no drop.
@@ -20,7 +35,7 @@ void TForm1::createMessagePane() {
     Memo1 = new TColorMemo(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    platform::SetWidgetColor(*Memo1, clWindow);
+    setMemoColor(*Memo1, clWindow);
     // The quote rule; its DefKeyColor is the quotes color that the settings and the quotes color
     // command write.
     TColorRule& quotes = Memo1->ColorRules().Add();

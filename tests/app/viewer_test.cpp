@@ -7,10 +7,12 @@
 #include "platform/process_messages.h"
 #include "platform/report_list.h"
 #include "platform/toolkit_messages.h"
+#include "platform/widget_color.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -326,6 +328,25 @@ TEST_F(ViewerTest, TheBackdropNeverHoldsText) {
     QTest::keyClick(form->Memo2, Qt::Key_Insert, Qt::ShiftModifier);
     QTest::mouseClick(form->Memo2->viewport(), Qt::MiddleButton);
     EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
+}
+
+TEST_F(ViewerTest, AQuoteIsPaintedOnThePanesOwnBackground) {
+    spool(1, Header + "> quoted line\r\n");
+    startDisplayInstance();
+    form->SetMessagePaneColor(RgbColor(255, 255, 0));
+    click(0);
+    QTest::qWait(50);
+    const QImage shot = form->Memo1->viewport()->grab().toImage();
+    int red = 0, white = 0;
+    for (int y = 0; y < form->Memo1->fontMetrics().lineSpacing(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            white += c == Qt::white;
+        }
+    EXPECT_GT(red, 0) << "the quote in the quotes color";
+    EXPECT_EQ(white, 0) << "no piece of the old background behind it";
+    EXPECT_EQ(platform::WidgetColor(*form->Memo2), RgbColor(255, 255, 0)) << "the backdrop takes it too";
 }
 
 TEST_F(ViewerTest, WhileTheClickWaitsForTheSpoolLockPollsAndNewerClicksGoOn) {
