@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/text_file.h"
 
-std::string ReadMessageBody(platform::TextReader& message) {
+namespace {
+
+std::string readMessageBody(platform::TextReader& message) {
     message.readLine();
     while (!message.atEnd())
         if (message.readLine().empty()) break;
@@ -16,10 +18,12 @@ std::string ReadMessageBody(platform::TextReader& message) {
     return body;
 }
 
+} // namespace
+
 std::string SpooledMessageBody(const std::string& folder, std::int32_t n) {
     const std::string path = MessageFilePath(folder, n);
     if (!platform::FileExists(path)) return {};
     if (platform::FileSize(path) > LargestShownMessageFile) return std::string(TooLargeToDisplay) + "\r\n";
     platform::TextReader message = platform::ReadTextFile(path);
-    return ReadMessageBody(message);
+    return readMessageBody(message);
 }
