@@ -112,6 +112,18 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The close box, the window menu and Escape all come here.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    const bool closed = platform::Guarded([this] { FormClose(this); });
+    closing_ = false;
+    if (!closed) {
+        event->ignore();
+        return;
+    }
     platform::Guarded([&] {
         QWidget::closeEvent(event);
         if (event->isAccepted()) emit Closed();

@@ -79,6 +79,9 @@ class TForm1 : public QWidget {
     void FormKeyPress(QObject* Sender, QChar& Key);
     // The new-mail poll of each tick: lists every message the spool got since the last one.
     void Timer1Timer(QObject* Sender);
+    // Runs on every way the window closes: empties the spool, writes "Plovix.cfg" and gives up
+    // the instance mutex. Raises platform::InOutError at the failing step; the window then stays.
+    void FormClose(QObject* Sender);
 
     // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
     // List1, Memo1 and Memo2 for Message1. The panes below move at once.
@@ -117,6 +120,9 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    // FormClose is running: a close that comes while it waits is not a second one.
+    bool closing_ = false;
+    bool closeStarted_ = false;
 };
 
 // The single window of the process, from the start of its construction to its destruction.
