@@ -112,14 +112,9 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The close box, the window menu and Escape all come here.
-    if (closing_) {
-        event->ignore();
-        return;
-    }
-    closing_ = true;
+    // The close box, the window menu and Escape all come here; the toolkit lets no second close
+    // in while FormClose waits.
     const bool closed = platform::Guarded([this] { FormClose(this); });
-    closing_ = false;
     if (!closed) {
         event->ignore();
         return;

@@ -120,8 +120,7 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
-    // FormClose is running: a close that comes while it waits is not a second one.
-    bool closing_ = false;
+    // FormClose began: the poll's timer stays stopped from then on.
     bool closeStarted_ = false;
 };
 
