@@ -12,9 +12,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >
 cmake --build build -j "$(nproc)" --target plovix plovix-gui pvx_dist >/dev/null
 
 folder=$root/out/program
-rm -rf "$folder"
 mkdir -p "$folder"
+# Each run starts with an empty spool, but the look that the user left stays.
+rm -rf "$folder/bmp" "$folder/msgno.txt" "$folder"/email*.msg
 cp -r build/bin/plovix build/bin/libplovix-gui.so build/bin/bmp "$folder"/
+[ -e "$folder/Plovix.cfg" ] || install -m 0600 dist/Plovix.cfg "$folder/Plovix.cfg"
 [ -f build/bin/Plovix.lng ] && cp build/bin/Plovix.lng "$folder"/
 
 xvfb_pid=

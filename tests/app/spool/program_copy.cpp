@@ -9,7 +9,8 @@ ProgramCopy::ProgramCopy(WindowModule module) {
     fs::copy_file(module == WindowModule::Real ? PVX_WINDOW_MODULE : PVX_REPORTING_WINDOW_MODULE,
                   file("libplovix-gui.so"));
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
-        if (entry.path().filename() == "CMakeLists.txt") continue;
+        // The starter look is no part of a program folder until an installer lays it out.
+        if (entry.path().filename() == "CMakeLists.txt" || entry.path().filename() == "Plovix.cfg") continue;
         fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);
     }
 }
