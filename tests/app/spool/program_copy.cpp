@@ -1,5 +1,6 @@
 #include "tests/app/spool/program_copy.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -23,5 +24,9 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
     options.workingFolder = workingFolder;
     options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     if (display == Display::Offscreen) options.setEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    if (display == Display::X) {
+        const char* x = std::getenv("DISPLAY");
+        options.setEnvironment = {{"DISPLAY", x ? x : ""}, {"QT_QPA_PLATFORM", "xcb"}};
+    }
     return ChildProcess(argv, options);
 }
