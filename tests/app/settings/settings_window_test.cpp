@@ -267,6 +267,13 @@ TEST_F(SettingsWindowTest, WritingThenReadingRestoresEveryValue) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SettingsWindowTest, TheStarterFileIsWhatTheWindowWritesBack) {
+    const std::string starter = ReadBytes(PVX_DIST_FOLDER "/Plovix.cfg");
+    TForm1& window = openWith(starter);
+    WriteSettings(window);
+    EXPECT_EQ(ReadBytes(cfg()), starter);
+}
+
 TEST_F(SettingsWindowTest, AFailedWriteLeavesThePreviousFile) {
     WriteBytes(cfg(), "[Misc]\r\nLeft=5\r\n");
     TForm1& window = open();
