@@ -75,8 +75,9 @@ class ShutdownProcessTest : public ::testing::Test {
         ADD_FAILURE() << "the window did not appear";
         return {};
     }
-    void pressEscape(const std::string& window) {
-        xdotool({"windowactivate", "--sync", window, "key", "Escape"});
+    void pressEscape(const std::string& window) { press(window, "Escape"); }
+    void press(const std::string& window, const std::string& keys) {
+        xdotool({"windowactivate", "--sync", window, "key", keys});
     }
     // The display instance has closed its window once its instance mutex is free.
     bool instanceEnded() {
@@ -104,20 +105,26 @@ class ShutdownProcessTest : public ::testing::Test {
 };
 
 TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCounter) {
-    ChildProcess display = program.start({messageFile("one")}, Display::X);
-    const std::string window = awaitWindow();
-    deliver("two");
-    deliver("three");
-    ASSERT_EQ(ReadCounter(program.folder()), 3);
-    WriteBytes(MessageFilePath(program.folder(), 4), "-1\r\nstray\r\n");
-    pressEscape(window);
-    ASSERT_TRUE(instanceEnded());
-    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
-    EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
-    for (const std::int32_t n : {1, 2, 3})
-        EXPECT_FALSE(fs::exists(MessageFilePath(program.folder(), n))) << n;
-    EXPECT_EQ(ReadBytes(MessageFilePath(program.folder(), 4)), "-1\r\nstray\r\n");
-    EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
+    // Escape, and the window manager's close (what its close box and window menu send).
+    for (const char* keys : {"Escape", "alt+F4"}) {
+        SCOPED_TRACE(keys);
+        fs::remove(SettingsFilePath(program.folder()));
+        ChildProcess display = program.start({messageFile("one")}, Display::X);
+        const std::string window = awaitWindow();
+        deliver("two");
+        deliver("three");
+        ASSERT_EQ(ReadCounter(program.folder()), 3);
+        WriteBytes(MessageFilePath(program.folder(), 4), "-1\r\nstray\r\n");
+        press(window, keys);
+        ASSERT_TRUE(instanceEnded());
+        EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+        EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
+        for (const std::int32_t n : {1, 2, 3})
+            EXPECT_FALSE(fs::exists(MessageFilePath(program.folder(), n))) << n;
+        EXPECT_EQ(ReadBytes(MessageFilePath(program.folder(), 4)), "-1\r\nstray\r\n");
+        EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
+        fs::remove(MessageFilePath(program.folder(), 4));
+    }
 }
 
 TEST_F(ShutdownProcessTest, ARunWithoutArgumentsAndNoSpoolTouchesNothingButThePlovixCfg) {
