@@ -5,6 +5,7 @@
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_cleanup.h"
 #include "platform/busy_wait.h"
+#include "platform/input_pause.h"
 
 #include <QTimer>
 
@@ -13,6 +14,9 @@ void TForm1::FormClose(QObject*) {
     // For good: after a failed close the window stays open without polling.
     closeStarted_ = true;
     Timer1->stop();
+    // The waits below handle window messages; a click must not start a handler that waits for
+    // the spool lock that this one holds.
+    const platform::UserInputPause pause;
     EmptySpool(Folder(), MessageCount);
     const std::string settings = SettingsFilePath(Folder());
     platform::WaitWhileFileIsBusy(settings);

@@ -6,11 +6,13 @@
 #include "platform/handler_guard.h"
 #include "platform/named_mutex.h"
 #include "platform/process_messages.h"
+#include "platform/report_list.h"
 #include "platform/toolkit_messages.h"
 #include "tests/app/window_state.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -160,20 +162,32 @@ TEST_F(ShutdownTest, AnErrorInTheCleanUpReleasesTheLockKeepsTheWindowAndASecondC
 }
 
 TEST_F(ShutdownTest, WaitsWhileAnotherProgramHoldsTheSettingsHandlingWindowMessages) {
-    WriteBytes(cfg(), "[Misc]\r\nLeft=5\r\n");
+    WriteBytes(cfg(), "[Misc]\r\nLeft=5\r\nWidth=597\r\nHeight=434\r\n");
     ChildProcess holder({PVX_PROCESS_HELPER, "open", cfg()});
     ASSERT_EQ(holder.readLine(), "open");
     TForm1& window = openDisplayInstance();
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // All of them run inside the wait, which handles window messages.
     for (const CloseWay& way : CloseWays)
         QTimer::singleShot(100, [&] { way.close(window); });
+    // A click on a row would select it and start the viewer, which would wait for the spool lock
+    // that the close holds.
+    QTreeWidgetItem* row = window.ListView1->addRow({"a", "b", "c"}, -1);
+    bool rowSelected = true;
+    QTimer::singleShot(50, [&] {
+        const QRect onTheRow = window.ListView1->visualItemRect(row);
+        const QPoint at = window.ListView1->viewport()->mapTo(&window, onTheRow.center());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        rowSelected = row->isSelected();
+    });
     QTimer::singleShot(300, [&] { holder.closeInput(); });
     EXPECT_TRUE(window.close());
     holder.closeInput();
     EXPECT_EQ(holder.wait(), 0);
     EXPECT_EQ(instanceMutexClosed, 1) << "a close during the close is not a second one";
-    EXPECT_NE(ReadBytes(cfg()), "[Misc]\r\nLeft=5\r\n");
+    EXPECT_FALSE(rowSelected) << "the user's input waits while the window closes";
+    EXPECT_NE(ReadBytes(cfg()), "[Misc]\r\nLeft=5\r\nWidth=597\r\nHeight=434\r\n");
     EXPECT_TRUE(errors.empty());
 }
 
