@@ -133,7 +133,8 @@ TEST_F(ShutdownProcessTest, ARunWithoutArgumentsAndNoSpoolTouchesNothingButThePl
     pressEscape(awaitWindow());
     EXPECT_EQ(run.wait(), 0) << run.errorOutput();
     auto after = snapshot();
-    EXPECT_TRUE(after.count("Plovix.cfg"));
+    // Framed by a window manager, the unchanged window writes its creation values.
+    EXPECT_EQ(ReadBytes(SettingsFilePath(program.folder())), ReadBytes(PVX_SETTINGS_FIXTURES "/creation.cfg"));
     // The lock files and the language file are the system's own bookkeeping, not the spool.
     for (const char* own :
          {"Plovix.cfg", "Plovix.lng", "KestrovaPlovixWrite", "KestrovaPlovix", "KestrovaPlovixError"})
