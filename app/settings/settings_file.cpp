@@ -67,8 +67,8 @@ void ReadSettings(TForm1& form) {
 
     platform::SetWidgetColor(*form.Panel1, file.ReadInteger("Colors", "Background", DefaultBackground));
     platform::SetWidgetColor(*form.ListView1, file.ReadInteger("Colors", "List", DefaultBackground));
-    platform::SetWidgetColor(*form.Memo1, file.ReadInteger("Colors", "Text", DefaultBackground));
-    platform::SetWidgetColor(*form.Memo2, file.ReadInteger("Colors", "Text", DefaultBackground));
+    // Memo1 and its backdrop Memo2 take the one "Text" color together.
+    form.SetMessagePaneColor(file.ReadInteger("Colors", "Text", DefaultBackground));
     form.Memo1->ColorRules().Items(0).DefKeyColor = file.ReadInteger("Colors", "Quotes", DefaultBackground);
 
     readFont(file, "", *form.Panel1);

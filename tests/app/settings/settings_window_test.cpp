@@ -169,6 +169,7 @@ const std::vector<ValueCase> ValueCases = {
      [](TForm1& w) {
          EXPECT_EQ(platform::WidgetColor(*w.Memo1), 255);
          EXPECT_EQ(platform::WidgetColor(*w.Memo2), 255);
+         EXPECT_EQ(w.Memo1->Color(), 255) << "the memo fills its colored runs with it";
          EXPECT_EQ(fontOf(*w.Memo1).font.family(), QStringLiteral("Liberation Sans"));
          EXPECT_EQ(fontOf(*w.Memo2).font.family(), QStringLiteral("Times New Roman"));
          EXPECT_EQ(fontOf(*w.Memo2).font.pointSize(), 10);
