@@ -1,12 +1,8 @@
 #pragma once
-// The one symbol of the window module (libplovix-gui.so), which main loads with dlopen after the
-// hand-off, so that a delivering run never loads the GUI libraries.
+// The run of the window program: the application and Form1 with what the hand-off left.
 #include "app/spool/startup_state.h"
 
-#define PLOVIX_GUI_ENTRY_SYMBOL "plovixRunWindow"
-#define PLOVIX_GUI_MODULE_NAME "libplovix-gui.so"
-
-// Creates the application and Form1, runs the message loop until the window closes and returns
-// the exit status. argc/argv are the process's own, for the application object.
-extern "C" int plovixRunWindow(int argc, char** argv, const StartupState& state);
-using PlovixRunWindowFn = int (*)(int, char**, const StartupState&);
+// Opens the display, tells the starter over reportFd ("ok", or what went wrong; -1: tell standard
+// error instead), and runs the message loop until Form1 closes. Returns the exit status.
+// argc/argv are the process's own, for the application object.
+int RunWindow(int argc, char** argv, const StartupState& state, int reportFd);

@@ -4,6 +4,7 @@
 #include "colmemo/color_memo.h"
 #include "platform/color_picker.h"
 #include "platform/font_picker.h"
+#include "platform/handler_guard.h"
 #include "platform/image_list.h"
 
 #include <QWidget>
@@ -117,6 +118,8 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    // A poll error that persists is shown once.
+    platform::RepeatingGuard pollGuard_;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

@@ -4,10 +4,10 @@
 
 namespace fs = std::filesystem;
 
-ProgramCopy::ProgramCopy(WindowModule module) {
+ProgramCopy::ProgramCopy(WindowProgram window) {
     fs::copy_file(PVX_PLOVIX, file("plovix"));
-    fs::copy_file(module == WindowModule::Real ? PVX_WINDOW_MODULE : PVX_REPORTING_WINDOW_MODULE,
-                  file("libplovix-gui.so"));
+    fs::copy_file(window == WindowProgram::Real ? PVX_WINDOW_PROGRAM : PVX_REPORTING_WINDOW,
+                  file("plovix-window"));
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
         if (entry.path().filename() == "CMakeLists.txt") continue;
         fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);

@@ -1,5 +1,5 @@
 #pragma once
-// A program folder of its own for one process test: the real executable, a window module and the
+// A program folder of its own for one process test: the real executable, a window program and the
 // installation's dist/ files, copied into a temporary folder.
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-enum class WindowModule {
+enum class WindowProgram {
     // The real window, run on the offscreen platform.
     Real,
-    // A stand-in that reports the state it was given (reporting_window_module.cpp).
+    // A stand-in that reports the state it was given (reporting_window.cpp).
     Reporting,
 };
 
@@ -21,7 +21,7 @@ enum class Display {
 
 class ProgramCopy {
   public:
-    explicit ProgramCopy(WindowModule module);
+    explicit ProgramCopy(WindowProgram window);
 
     const std::string& folder() const { return folder_.path(); }
     std::string file(const std::string& name) const { return folder_.file(name); }
