@@ -9,12 +9,12 @@ root=$PWD
 ./scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$(nproc)" --target plovix plovix-gui pvx_dist >/dev/null
+cmake --build build -j "$(nproc)" --target plovix plovix-window pvx_dist >/dev/null
 
 folder=$root/out/program
 rm -rf "$folder"
 mkdir -p "$folder"
-cp -r build/bin/plovix build/bin/libplovix-gui.so build/bin/bmp "$folder"/
+cp -r build/bin/plovix build/bin/plovix-window build/bin/bmp "$folder"/
 [ -f build/bin/Plovix.lng ] && cp build/bin/Plovix.lng "$folder"/
 
 xvfb_pid=
@@ -27,8 +27,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 fi
 
-"$folder/plovix" "$root/samples/1-lunch.eml" 1 &
-display_pid=$!
+# The first run becomes the display instance: its window detaches and writes its pid into the
+# instance lock file before the run ends.
+"$folder/plovix" "$root/samples/1-lunch.eml" 1
+display_pid=$(cat "$folder/KestrovaPlovix")
 window=
 for _ in $(seq 200); do
   window=$(xdotool search --name '^Plovix! v6.0$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
