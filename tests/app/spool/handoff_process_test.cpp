@@ -247,6 +247,49 @@ TEST_F(HandOffProcessTest, ARunWithoutArgumentsAndWithoutDisplayFailsClearly) {
     EXPECT_NE(run.errorOutput().find("no display"), std::string::npos);
 }
 
+TEST_F(HandOffProcessTest, AnUnreachableDisplayIsOneLineAndTheMessageWaitsInTheSpool) {
+    ProgramCopy program(WindowProgram::Real);
+    WriteBytes(messages.file("m.eml"), "From: a\r\n\r\nbody\r\n");
+    ChildProcess run = program.start({messages.file("m.eml")}, Display::Unreachable);
+    EXPECT_EQ(run.wait(), 0);
+    const std::string error = run.errorOutput();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("cannot open the X display"), std::string::npos) << error;
+    EXPECT_NE(error.find("message 1 waits in the spool"), std::string::npos) << error;
+    EXPECT_EQ(spooled(program, 1), "-1\r\nFrom: a\r\n\r\nbody\r\n");
+    EXPECT_TRUE(isFree(program, "KestrovaPlovix")) << "no display instance stays behind";
+
+    ChildProcess bare = program.start({}, Display::Unreachable);
+    EXPECT_EQ(bare.wait(), 1) << "a run without arguments that shows nothing fails";
+    const std::string bareError = bare.errorOutput();
+    EXPECT_EQ(std::count(bareError.begin(), bareError.end(), '\n'), 1) << bareError;
+    EXPECT_NE(bareError.find("cannot open the X display"), std::string::npos) << bareError;
+}
+
+TEST_F(HandOffProcessTest, TwentyFailingRunsAtOnceShowAtMostOneErrorWindow) {
+    constexpr int Runs = 20;
+    ProgramCopy program(WindowProgram::Real);
+    WriteBytes(CounterFilePath(program.folder()), "abc\r\n");
+    WriteBytes(messages.file("m.eml"), "body\r\n");
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    for (int i = 0; i < Runs; ++i)
+        runs.push_back(std::make_unique<ChildProcess>(program.start({messages.file("m.eml")}, Display::Offscreen)));
+    for (auto& run : runs) {
+        EXPECT_EQ(run->wait(), 1);
+        const std::string error = run->errorOutput();
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_NE(error.find("Invalid numeric format"), std::string::npos) << error;
+    }
+    const std::vector<pid_t> windows = windowProcesses(program);
+    EXPECT_LE(windows.size(), 1u);
+    if (!windows.empty()) {
+        EXPECT_EQ(windows[0], holderOf(program, "KestrovaPlovixError"));
+    }
+    for (pid_t window : windows)
+        ::kill(window, SIGKILL);
+    EXPECT_EQ(counter(program), "abc\r\n") << "no number drawn";
+}
+
 // Lines of a message that tell it apart and exercise every line end.
 std::string numberedMessage(int i) {
     std::string text = "From: sender" + std::to_string(i) + "@example.org\r\nSubject: message " +

@@ -22,5 +22,20 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
     options.workingFolder = workingFolder;
     options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     if (display == Display::Offscreen) options.setEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    if (display == Display::Unreachable) {
+        int number = 4000;
+        while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+            ++number;
+        options.setEnvironment = {{"DISPLAY", ":" + std::to_string(number)}};
+    }
+    return ChildProcess(argv, options);
+}
+
+ChildProcess ProgramCopy::startOn(const std::string& display, const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{file("plovix")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildOptions options;
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    options.setEnvironment = {{"DISPLAY", display}};
     return ChildProcess(argv, options);
 }

@@ -17,6 +17,8 @@ enum class WindowProgram {
 enum class Display {
     None,
     Offscreen,
+    // DISPLAY names an X display that no server serves.
+    Unreachable,
 };
 
 class ProgramCopy {
@@ -29,6 +31,9 @@ class ProgramCopy {
     // Starts the copied executable with the arguments.
     ChildProcess start(const std::vector<std::string>& args, Display display,
                        const std::string& workingFolder = {}) const;
+
+    // Starts it on the X display named display (":N").
+    ChildProcess startOn(const std::string& display, const std::vector<std::string>& args) const;
 
   private:
     TempFolder folder_;
