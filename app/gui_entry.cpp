@@ -1,6 +1,7 @@
 #include "app/gui_entry.h"
 
 #include "app/pvx_u1.h"
+#include "platform/activate_on_click.h"
 #include "platform/detach.h"
 #include "platform/display_connection.h"
 #include "platform/process_messages.h"
@@ -64,6 +65,7 @@ int RunWindow(int, char** argv, const StartupState& state, int reportFd) {
         QObject::connect(&form, &TForm1::Closed, &application, &QCoreApplication::quit);
         // New mail never takes the keyboard; a window that the user asked for does.
         if (!state.args.empty()) form.setAttribute(Qt::WA_ShowWithoutActivating);
+        platform::ActivateOnClick(form);
         form.show();
         reportOpened();
         const platform::EndAtOnceOnToolkitExit displayLoss;

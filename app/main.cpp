@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // One error window at a time: the others only tell standard error. Either way the message is not
 // in the spool, which the status says.
 int showHandOffError(const StartupState& state) {
@@ -63,7 +62,8 @@ int main(int argc, char** argv) {
         StartupState state;
         state.folder = folder;
         if (!DisplayAvailable()) {
-            std::fprintf(stderr, "plovix: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)\n");
+            std::fprintf(stderr,
+                         "plovix: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)\n");
             return 1;
         }
         return RunWindowInForeground(state);

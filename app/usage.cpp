@@ -1,10 +1,17 @@
 #include "app/usage.h"
 
 std::string UsageText(const std::string& program, const std::string& folder) {
-    return "usage: " + program + " MESSAGE-FILE [ICON-NUMBER]\n"
-           "       " + program + " - [ICON-NUMBER]\n"
-           "       " + program + "\n"
-           "       " + program + " --help | --version\n"
+    return "usage: " + program +
+           " MESSAGE-FILE [ICON-NUMBER]\n"
+           "       " +
+           program +
+           " - [ICON-NUMBER]\n"
+           "       " +
+           program +
+           "\n"
+           "       " +
+           program +
+           " --help | --version\n"
            "\n"
            "Hands a saved mail message over to the new-mail notifier: MESSAGE-FILE is its path\n"
            "(./- for a file named -), - reads it from standard input. ICON-NUMBER picks the icon of\n"
@@ -18,7 +25,9 @@ std::string UsageText(const std::string& program, const std::string& folder) {
            "  1  the message could not be handed over (the reason is on standard error), or the\n"
            "     window without arguments could not be shown\n"
            "\n"
-           "Files, all in the program folder " + folder + ":\n"
+           "Files, all in the program folder " +
+           folder +
+           ":\n"
            "  msgno.txt, email<N>.msg                      the spool of new messages\n"
            "  KestrovaPlovixWrite, KestrovaPlovix,\n"
            "  KestrovaPlovixError                          locks (KestrovaPlovix holds the pid of\n"

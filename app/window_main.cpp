@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         state.closeInstanceMutex = [held] { held->close(); };
     }
     std::optional<platform::NamedMutex> errorLock;
-    if (start->errorLockFd >= 0) errorLock = takeOver(start->errorLockFd, state.folder + "/" PLOVIX_ERROR_LOCK);
+    if (start->errorLockFd >= 0)
+        errorLock = takeOver(start->errorLockFd, state.folder + "/" PLOVIX_ERROR_LOCK);
     return RunWindow(argc, argv, state, start->reportFd);
 }

@@ -11,12 +11,18 @@ namespace {
 
 const char* connectionError(int code) {
     switch (code) {
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "an extension is not supported";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "request too long";
-    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name is malformed";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "no such screen";
-    default: return "the X server does not answer or refuses the connection";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
+        return "an extension is not supported";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+        return "out of memory";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+        return "request too long";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        return "the display name is malformed";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+        return "no such screen";
+    default:
+        return "the X server does not answer or refuses the connection";
     }
 }
 

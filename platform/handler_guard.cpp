@@ -1,5 +1,6 @@
 #include "platform/handler_guard.h"
 
+#include "platform/activate_on_click.h"
 #include "platform/inout_error.h"
 
 #include <QApplication>
@@ -31,11 +32,13 @@ QPointer<QMessageBox>& openDialog() {
 bool showMessageBox(const QString& text) {
     if (openDialog()) return false;
     QWidget* owner = dialogOwner();
-    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, owner);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Errors come with mail: like the window, the dialog shows without taking the keyboard.
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowModality(Qt::NonModal);
+    ActivateOnClick(*box);
     // A window manager keeps a dialog of a stay-on-top window in its layer only when asked.
     if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         box->setWindowFlag(Qt::WindowStaysOnTopHint);

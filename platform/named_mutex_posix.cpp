@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
-#include <string>
 #include <utility>
 
 namespace platform {
@@ -17,7 +17,8 @@ std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& path) {
     // Opened for writing where it may be, so that a holder can say who it is; a lock file that
     // only others may write still locks.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) InOutError::raiseErrno(path);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

@@ -116,7 +116,8 @@ TEST(WindowRunTest, AnUnreachableXDisplayIsReportedBeforeAnyApplicationExists) {
     ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
     ::unsetenv("DISPLAY");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.report.find("cannot open the X display \"/nonexistent/plovix-test:0\""), std::string::npos)
+    EXPECT_NE(result.report.find("cannot open the X display \"/nonexistent/plovix-test:0\""),
+              std::string::npos)
         << result.report;
 }
 

@@ -50,12 +50,14 @@ class DisplayProcessTest : public ::testing::TestWithParam<bool> {
             ChildOptions options;
             options.setEnvironment = {{"DISPLAY", display}};
             openbox = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"/usr/bin/openbox", "--sm-disable", "--startup", "touch " + ready}, options);
+                std::vector<std::string>{"/usr/bin/openbox", "--sm-disable", "--startup", "touch " + ready},
+                options);
             ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(ready); })) << "openbox did not start";
         }
         ChildOptions options;
         options.setEnvironment = {{"DISPLAY", display}};
-        xev = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/xev", "-event", "keyboard"}, options);
+        xev = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/xev", "-event", "keyboard"},
+                                             options);
         // xev names no pid on its window: found by its title.
         ASSERT_TRUE(waitFor([&] {
             std::istringstream ids(x({"/usr/bin/xdotool", "search", "--name", "^Event Tester$"}));
@@ -71,7 +73,8 @@ class DisplayProcessTest : public ::testing::TestWithParam<bool> {
     std::string x(std::vector<std::string> argv) { return runCommand(display, std::move(argv)); }
     // The first window of the process pid that has a name, or "".
     std::string windowOf(pid_t pid, const std::string& name = ".") {
-        std::istringstream ids(x({"/usr/bin/xdotool", "search", "--all", "--pid", std::to_string(pid), "--name", name}));
+        std::istringstream ids(
+            x({"/usr/bin/xdotool", "search", "--all", "--pid", std::to_string(pid), "--name", name}));
         std::string id;
         ids >> id;
         return id;
@@ -136,11 +139,13 @@ TEST_P(DisplayProcessTest, ALostDisplayEndsTheWindowAndLeavesTheSpool) {
     ASSERT_TRUE(waitFor([&] { return !windowOf(window, "^Plovix! v6.0$").empty(); }));
     xvfb->kill(SIGKILL);
     xvfb->wait();
-    // A generous bound against a hang; the end comes within milliseconds.
-    EXPECT_TRUE(waitFor([&] { return ::kill(window, 0) != 0 || ReadBytes("/proc/" + std::to_string(window) + "/stat").find(") Z") != std::string::npos; }, 10s));
+    // A generous bound against a hang; the end comes within milliseconds. The end of the process
+    // gives up the instance mutex, which the next display instance takes.
+    EXPECT_TRUE(waitFor(
+        [&] { return platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value(); }, 10s))
+        << "the window outlived its display";
     EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), "1\r\n") << "the spool was cleaned up";
     EXPECT_TRUE(std::filesystem::exists(MessageFilePath(program.folder(), 1)));
-    EXPECT_TRUE(platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value());
 }
 
 TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoesOn) {
@@ -149,15 +154,22 @@ TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoe
     std::string notifier;
     ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(window, "^Plovix! v6.0$")).empty(); }));
     std::this_thread::sleep_for(700ms);
-    // A message file that is a folder: its poll fails, every later poll goes past it.
-    std::filesystem::create_directory(MessageFilePath(program.folder(), 2));
+    // A message file whose icon line is no number: its poll fails, every later poll goes past it.
+    WriteBytes(MessageFilePath(program.folder(), 2), "x\r\nFrom: y\r\n\r\n");
     WriteBytes(CounterFilePath(program.folder()), "2\r\n");
+    // The visible windows of the display instance but its notifier window.
+    auto dialogs = [&] {
+        std::istringstream ids(x({"/usr/bin/xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  std::to_string(window), "--name", "^Plovix!$"}));
+        std::string found;
+        for (std::string id; ids >> id;)
+            if (id != notifier) found += id + "\n";
+        return found;
+    };
     std::string dialog;
     ASSERT_TRUE(waitFor([&] { return !(dialog = windowOf(window, "^Plovix!$")).empty(); })) << "no dialog";
     std::this_thread::sleep_for(1200ms);
-    EXPECT_EQ(x({"/usr/bin/xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(window), "--name", "^Plovix!$"}),
-              dialog + "\n")
-        << "one dialog";
+    EXPECT_EQ(dialogs(), dialog + "\n") << "one dialog";
     EXPECT_EQ(activeWindow(), otherWindow) << "the dialog took the keyboard";
     // Stacking order, bottom to top: the dialog's frame lies above the notifier's.
     const std::string stack = GetParam() ? x({"/usr/bin/xprop", "-root", "_NET_CLIENT_LIST_STACKING"})
@@ -178,13 +190,11 @@ TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoe
     x({"/usr/bin/xdotool", "mousemove", "--window", dialog, "20", "20", "click", "1"});
     std::this_thread::sleep_for(300ms);
     x({"/usr/bin/xdotool", "key", "Return"});
-    EXPECT_TRUE(waitFor([&] { return x({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(window), "--name", "^Plovix!$"}).empty(); }))
-        << "Return did not close the dialog";
+    EXPECT_TRUE(waitFor([&] { return dialogs().empty(); })) << "Return did not close the dialog";
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(::kill(window, 0), 0) << "closing the dialog ended the display instance";
     EXPECT_FALSE(windowOf(window, "^Plovix! v6.0$").empty());
-    EXPECT_TRUE(x({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(window), "--name", "^Plovix!$"}).empty())
-        << "the persisting error came back";
+    EXPECT_EQ(dialogs(), "") << "the persisting error came back";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, DisplayProcessTest, ::testing::Values(false, true),

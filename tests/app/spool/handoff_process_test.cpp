@@ -48,7 +48,9 @@ class HandOffProcessTest : public ::testing::Test {
         ADD_FAILURE() << "the window program did not run";
         return {};
     }
-    bool windowRan(const ProgramCopy& program) { return std::filesystem::exists(program.file("window-report")); }
+    bool windowRan(const ProgramCopy& program) {
+        return std::filesystem::exists(program.file("window-report"));
+    }
     // Closes the reporting window and waits until it has given up its locks.
     void closeWindow(const ProgramCopy& program) {
         WriteBytes(program.file("close-window"), "");
@@ -160,10 +162,12 @@ TEST_F(HandOffProcessTest, AHandOffErrorWithADisplayGoesToADetachedErrorWindowAn
     WriteBytes(CounterFilePath(program.folder()), "x\r\n");
     ChildProcess run = program.start({messages.file("m.eml")}, Display::Offscreen);
     EXPECT_EQ(run.wait(), 1) << "the run waited for its window";
-    const std::string error = "I/O error 106: " + CounterFilePath(program.folder()) + ": Invalid numeric format";
+    const std::string error =
+        "I/O error 106: " + CounterFilePath(program.folder()) + ": Invalid numeric format";
     EXPECT_EQ(run.errorOutput(), "plovix: " + error + "\n");
-    EXPECT_EQ(windowReport(program), (std::vector<std::string>{"displayInstance 0", "messageCount 0", "args 1",
-                                                               "error " + error, "errorLock 1", "ownSession 1"}));
+    EXPECT_EQ(windowReport(program),
+              (std::vector<std::string>{"displayInstance 0", "messageCount 0", "args 1", "error " + error,
+                                        "errorLock 1", "ownSession 1"}));
     EXPECT_FALSE(isFree(program, "KestrovaPlovixError"));
     EXPECT_TRUE(isFree(program, "KestrovaPlovix"));
     closeWindow(program);
@@ -178,8 +182,9 @@ TEST_F(HandOffProcessTest, TheDetachedDisplayInstanceHoldsTheInstanceMutexWhileI
     EXPECT_EQ(run.errorOutput(), "");
     // The run has ended: the mutex is the window's from before that, without a gap.
     EXPECT_FALSE(isFree(program, "KestrovaPlovix"));
-    EXPECT_EQ(windowReport(program), (std::vector<std::string>{"displayInstance 1", "messageCount 7", "args 2",
-                                                               "error none", "errorLock 0", "ownSession 1"}));
+    EXPECT_EQ(windowReport(program),
+              (std::vector<std::string>{"displayInstance 1", "messageCount 7", "args 2", "error none",
+                                        "errorLock 0", "ownSession 1"}));
     const pid_t window = holderOf(program, "KestrovaPlovix");
     EXPECT_GT(window, 0);
     EXPECT_NE(window, run.pid());
@@ -192,8 +197,9 @@ TEST_F(HandOffProcessTest, TheDetachedDisplayInstanceHoldsTheInstanceMutexWhileI
 TEST_F(HandOffProcessTest, ARunWithoutArgumentsStaysInTheForegroundAndTakesNoInstanceMutex) {
     ProgramCopy program(WindowProgram::Reporting);
     ChildProcess run = program.start({}, Display::Offscreen);
-    EXPECT_EQ(windowReport(program), (std::vector<std::string>{"displayInstance 0", "messageCount 0", "args 0",
-                                                               "error none", "errorLock 0", "ownSession 0"}));
+    EXPECT_EQ(windowReport(program),
+              (std::vector<std::string>{"displayInstance 0", "messageCount 0", "args 0", "error none",
+                                        "errorLock 0", "ownSession 0"}));
     EXPECT_TRUE(run.running()) << "the run did not wait for its window";
     EXPECT_TRUE(isFree(program, "KestrovaPlovix"));
     EXPECT_FALSE(std::filesystem::exists(CounterFilePath(program.folder())));
@@ -223,7 +229,8 @@ TEST_F(HandOffProcessTest, HelpAndVersionPrintAndDrawNoNumber) {
         EXPECT_FALSE(std::filesystem::exists(CounterFilePath(program.folder()))) << c.catches;
         EXPECT_FALSE(windowRan(program)) << c.catches;
         if (c.flag == "--help") {
-            for (const char* part : {" - [ICON-NUMBER]", "MESSAGE-FILE [ICON-NUMBER]", "Exit status", "msgno.txt"})
+            for (const char* part :
+                 {" - [ICON-NUMBER]", "MESSAGE-FILE [ICON-NUMBER]", "Exit status", "msgno.txt"})
                 EXPECT_NE(output.find(part), std::string::npos) << part;
         }
     }
@@ -273,7 +280,8 @@ TEST_F(HandOffProcessTest, TwentyFailingRunsAtOnceShowAtMostOneErrorWindow) {
     WriteBytes(messages.file("m.eml"), "body\r\n");
     std::vector<std::unique_ptr<ChildProcess>> runs;
     for (int i = 0; i < Runs; ++i)
-        runs.push_back(std::make_unique<ChildProcess>(program.start({messages.file("m.eml")}, Display::Offscreen)));
+        runs.push_back(
+            std::make_unique<ChildProcess>(program.start({messages.file("m.eml")}, Display::Offscreen)));
     for (auto& run : runs) {
         EXPECT_EQ(run->wait(), 1);
         const std::string error = run->errorOutput();

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         instance = platform::NamedMutex::adopt(start->instanceMutexFd, folder + "/" PLOVIX_INSTANCE_MUTEX);
         instance->writeContent(std::to_string(::getpid()));
     }
-    if (start->errorLockFd >= 0) errorLock = platform::NamedMutex::adopt(start->errorLockFd, folder + "/" PLOVIX_ERROR_LOCK);
+    if (start->errorLockFd >= 0)
+        errorLock = platform::NamedMutex::adopt(start->errorLockFd, folder + "/" PLOVIX_ERROR_LOCK);
     {
         std::ofstream report(folder + "/window-report");
         report << "displayInstance " << (state.displayInstance ? 1 : 0) << "\n"
