@@ -124,13 +124,10 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
-<<<<<<< HEAD
     // A poll error that persists is shown once.
     platform::RepeatingGuard pollGuard_;
-=======
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
     std::uint64_t viewerClicks_ = 0;
->>>>>>> main
 };
 
 // The single window of the process, from the start of its construction to its destruction.
