@@ -17,10 +17,12 @@ namespace {
 
 // Where the outcome of opening the display goes; -1 once told, or for standard error.
 int pendingReport = -1;
+std::function<void()> lockRelease;
 bool displayOpened = false;
 QtMessageHandler toolkitMessageHandler = nullptr;
 
 void reportFailure(const std::string& problem) {
+    if (lockRelease) lockRelease();
     if (pendingReport >= 0)
         platform::SendReport(std::exchange(pendingReport, -1), problem);
     else
@@ -43,8 +45,9 @@ void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
-int RunWindow(int, char** argv, const StartupState& state, int reportFd) {
+int RunWindow(int, char** argv, const StartupState& state, int reportFd, std::function<void()> giveUpLocks) {
     pendingReport = reportFd;
+    lockRelease = std::move(giveUpLocks);
     if (auto problem = platform::DisplayProblem()) {
         reportFailure(*problem);
         return 1;
@@ -54,6 +57,7 @@ int RunWindow(int, char** argv, const StartupState& state, int reportFd) {
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
     displayOpened = true;
+    lockRelease = nullptr;
     QApplication::setApplicationName(QStringLiteral("Plovix!"));
     // Only closing Form1 ends the program, never the close of a dialog.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -44,5 +44,8 @@ int main(int argc, char** argv) {
     std::optional<platform::NamedMutex> errorLock;
     if (start->errorLockFd >= 0)
         errorLock = takeOver(start->errorLockFd, state.folder + "/" PLOVIX_ERROR_LOCK);
-    return RunWindow(argc, argv, state, start->reportFd);
+    return RunWindow(argc, argv, state, start->reportFd, [&] {
+        state.closeInstanceMutex();
+        if (errorLock) errorLock->close();
+    });
 }

@@ -5,6 +5,7 @@
 #include "platform/inout_error.h"
 #include "platform/program_folder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,11 +34,13 @@ std::optional<std::string> StartDetachedWindow(const StartupState& state, platfo
         if (errorLock) start.errorLockFd = errorLock->keepAcrossExec();
         start.reportFd = report.writeEnd();
         platform::StartDetached(windowProgram(state), WindowArguments(start));
-        // The window holds the locks from here on; it sends "ok", or what went wrong.
-        const std::string answer = report.readAll();
-        if (answer == "ok") return std::nullopt;
-        if (answer.empty()) return "the window program ended before it opened the display";
-        return answer;
+        // The window holds the locks from here on; it sends "ok", or what went wrong. A display
+        // that never answers must not hold up the filter that started this run.
+        const std::optional<std::string> answer = report.readAll(std::chrono::seconds(10));
+        if (!answer) return "the window did not tell within 10 s whether its display opened";
+        if (*answer == "ok") return std::nullopt;
+        if (answer->empty()) return "the window program ended before it opened the display";
+        return *answer;
     } catch (const platform::InOutError& error) {
         return "cannot start the window: " + std::string(error.what());
     }

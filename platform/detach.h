@@ -3,6 +3,8 @@
 // of its own, standard streams on /dev/null) so that the run that started it ends at once.
 // Descriptors without close-on-exec go with the program. Raise InOutError when the program
 // cannot be started.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -27,8 +29,8 @@ class ReportPipe {
 
     int writeEnd() const { return write_; }
     // Gives up this process's write end, then reads what the program sends until it closes its
-    // end or ends.
-    std::string readAll();
+    // end or ends; nullopt when that takes longer than limit.
+    std::optional<std::string> readAll(std::chrono::milliseconds limit);
 
   private:
     int read_ = -1;

@@ -2,9 +2,12 @@
 
 #include "platform/inout_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -68,12 +71,19 @@ ReportPipe::~ReportPipe() {
     if (write_ >= 0) ::close(write_);
 }
 
-std::string ReportPipe::readAll() {
+std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) {
     if (write_ >= 0) ::close(write_);
     write_ = -1;
+    const auto end = std::chrono::steady_clock::now() + limit;
     std::string text;
     char buffer[512];
     for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready{read_, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) return std::nullopt;
         const ssize_t n = ::read(read_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return text;

@@ -26,6 +26,8 @@ struct RunResult {
     std::string report;
 };
 
+int locksGivenUp = 0;
+
 // Runs the window with state in a folder of the test's own; step (if any) runs inside the loop
 // every 20 ms for as long as it gives true.
 RunResult runWindow(StartupState state, std::function<bool()> step) {
@@ -48,7 +50,7 @@ RunResult runWindow(StartupState state, std::function<bool()> step) {
     char name[] = "plovix-window";
     char* argv[] = {name, nullptr};
     RunResult result;
-    result.status = RunWindow(1, argv, state, fds[1]);
+    result.status = RunWindow(1, argv, state, fds[1], [&] { ++locksGivenUp; });
     driver.join();
     char buffer[256];
     const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
@@ -116,6 +118,7 @@ TEST(WindowRunTest, AnUnreachableXDisplayIsReportedBeforeAnyApplicationExists) {
     ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
     ::unsetenv("DISPLAY");
     EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(locksGivenUp, 1) << "the locks were held while the starter heard of the failure";
     EXPECT_NE(result.report.find("cannot open the X display \"/nonexistent/plovix-test:0\""),
               std::string::npos)
         << result.report;
