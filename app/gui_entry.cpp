@@ -71,6 +71,8 @@ int RunWindow(int, char** argv, const StartupState& state, int reportFd, std::fu
         if (!state.args.empty()) form.setAttribute(Qt::WA_ShowWithoutActivating);
         platform::ActivateOnClick(form);
         form.show();
+        // Without a window manager nobody else hands the keyboard to a window the user started.
+        if (state.args.empty()) form.activateWindow();
         reportOpened();
         const platform::EndAtOnceOnToolkitExit displayLoss;
         status = QApplication::exec();

@@ -92,7 +92,10 @@ class DisplayProcessTest : public ::testing::TestWithParam<bool> {
             out >> id;
             return id;
         }
-        return x({"/usr/bin/xdotool", "getactivewindow"}).substr(0, otherWindow.size());
+        std::istringstream out(x({"/usr/bin/xdotool", "getactivewindow"}));
+        std::string id;
+        out >> id;
+        return id;
     }
     pid_t holder() {
         const std::string path = program.file("KestrovaPlovix");
@@ -195,6 +198,17 @@ TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoe
     EXPECT_EQ(::kill(window, 0), 0) << "closing the dialog ended the display instance";
     EXPECT_FALSE(windowOf(window, "^Plovix! v6.0$").empty());
     EXPECT_EQ(dialogs(), "") << "the persisting error came back";
+}
+
+TEST_P(DisplayProcessTest, ARunWithoutArgumentsIsActivatedAsUsual) {
+    ChildProcess run = program.startOn(display, {});
+    std::string notifier;
+    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(run.pid(), "^Plovix! v6.0$")).empty(); }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == notifier; }, 5s))
+        << "the window the user asked for has no keyboard";
+    x({"/usr/bin/xdotool", "key", "Escape"});
+    ASSERT_TRUE(waitFor([&] { return !run.running(); }, 10s)) << "Escape did not reach the window";
+    EXPECT_EQ(run.wait(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, DisplayProcessTest, ::testing::Values(false, true),
