@@ -109,14 +109,16 @@ TEST(WindowRunTest, ClosingTheErrorDialogLeavesTheWindowRunning) {
     EXPECT_EQ(result.report, "ok");
 }
 
-TEST(WindowRunTest, AnUnreachableXDisplayIsReportedBeforeAnyApplicationExists) {
+TEST(WindowRunTest, WhereXAndWaylandAreOfferedXIsTriedAndItsFailureReported) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string saved = platform ? platform : "";
     ::unsetenv("QT_QPA_PLATFORM");
     ::setenv("DISPLAY", "/nonexistent/plovix-test:0", 1);
+    ::setenv("WAYLAND_DISPLAY", "wayland-plovix-test", 1);
     const RunResult result = runWindow(StartupState{}, nullptr);
     ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
     ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(locksGivenUp, 1) << "the locks were held while the starter heard of the failure";
     EXPECT_NE(result.report.find("cannot open the X display \"/nonexistent/plovix-test:0\""),
