@@ -40,7 +40,7 @@ void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
         reportFailure(message.section(QLatin1Char('\n'), 0, 0).toStdString());
         std::_Exit(1);
     }
-    toolkitMessageHandler(type, context, message);
+    if (toolkitMessageHandler) toolkitMessageHandler(type, context, message);
 }
 
 } // namespace
