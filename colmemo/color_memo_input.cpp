@@ -158,10 +158,8 @@ void TColorMemo::changeRepaint() {
 }
 
 void TColorMemo::insertFromMimeData(const QMimeData* source) {
-    if (!source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
+    // Nothing to paste is no edit; the toolkit's own handling crashes on data without text.
+    if (!source || !source->hasText()) return;
     // The text knows line breaks only; a pasted line separator becomes one.
     QString text = source->text();
     text.replace(QChar::LineSeparator, QChar(u'\n'));
