@@ -30,6 +30,11 @@ bool TColorMemo::colorPassAllowed() const {
 void TColorMemo::PaintColors(bool OnlyCaretLine) {
     // A handler that starts a pass while one runs would pull the records from under it.
     if (passRunning_ || !colorPassAllowed()) return;
+    if (!adapter_.ViewSettled()) {
+        // The toolkit draws nothing either until it has placed its lines again; then everything.
+        if (!Painting()) viewport()->update();
+        return;
+    }
     const PassMark running(passRunning_);
     const MemoAdapter::PassScope geometry(adapter_);
 
@@ -43,6 +48,8 @@ void TColorMemo::PaintColors(bool OnlyCaretLine) {
     copyTextToBuffer();
 
     const ScanRange range = linesToScan(OnlyCaretLine, lineHeight, selStart);
+    // Both lie within the text, which the buffer holds with room to spare.
+    if (range.FromPos < 0 || range.Limit < range.FromPos || range.Limit >= TextCapacity) return;
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';
     collectRecords(range, selStart, selLength);
     if (resolveRuns()) drawRuns(lineHeight, selStart, selLength);
