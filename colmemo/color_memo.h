@@ -139,6 +139,11 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     TCursor cursor_ = crDefault;
     std::vector<QPointer<QWidget>> ancestors_; // whose font records the memo may inherit
     bool passRunning_ = false;
+    // The viewport's pixels that passes colored and that no paint has redrawn since; they move
+    // with the pixels when the toolkit scrolls them. Repainting them and the new runs' cells
+    // leaves the screen as a fresh paint of everything would.
+    QRegion shown_;
+    bool settlePending_ = false;
 
   protected:
     // State of the pass, kept from pass to pass.
@@ -158,12 +163,19 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
         std::int32_t Limit;   // byte index where the scanned text ends
     };
     bool colorPassAllowed() const;
+    void runPass(bool onlyCaretLine);
+    // Once the toolkit has settled its view after a scroll or an edit: a full pass outside a
+    // paint, which has what it colored and what passes colored before repainted.
+    void scheduleSettle();
+    void settle();
+    void scrolledBy(int dx, int dy);
     void copyTextToBuffer();
     ScanRange linesToScan(bool onlyCaretLine, qreal lineHeight, std::int32_t selStart) const;
     void collectRecords(const ScanRange& range, std::int32_t selStart, std::int32_t selLength);
     bool resolveRuns();
     void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength);
-    QRegion toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const;
+    QRegion selectionPixels(std::int32_t selStart, std::int32_t selLength) const;
+    void redrawCaret(QPainter& painter, const QRegion& drawn);
     void changeRepaint();
     void followFontRecord();
     void watchAncestors();

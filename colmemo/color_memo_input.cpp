@@ -141,6 +141,9 @@ bool TColorMemo::overHotSpot(int x, int y, std::string* text) const {
 void TColorMemo::Change() {
     if (OnChange) OnChange(*this);
     changeRepaint();
+    // An edit may take colors from lines that the toolkit does not repaint, and the toolkit may
+    // still move the view.
+    scheduleSettle();
 }
 
 void TColorMemo::changeRepaint() {

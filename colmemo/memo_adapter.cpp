@@ -163,6 +163,10 @@ qreal MemoAdapter::LineHeight() const {
     return QFontMetricsF(memo_.font()).height();
 }
 
+QPointF MemoAdapter::BlockOrigin(std::int32_t line) const {
+    return placeOf(memo_.document()->findBlockByNumber(line)).geometry.topLeft();
+}
+
 std::optional<MemoAdapter::Piece> MemoAdapter::PieceOf(std::int32_t line, std::int32_t first,
                                                        std::int32_t last) const {
     if (LineStart(line) < 0 || last < first) return std::nullopt;

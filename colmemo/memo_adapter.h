@@ -73,6 +73,8 @@ class MemoAdapter {
         QRectF Rect;
         qreal Ascent; // of the line, from its top to its base line
     };
+    // The top-left corner of the line's block, where the toolkit draws its layout.
+    QPointF BlockOrigin(std::int32_t line) const;
     std::optional<Piece> PieceOf(std::int32_t line, std::int32_t first, std::int32_t last) const;
 
     // While a scope lives, positions reuse the tops of the blocks found so far instead of walking

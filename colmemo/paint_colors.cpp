@@ -28,6 +28,10 @@ bool TColorMemo::colorPassAllowed() const {
 }
 
 void TColorMemo::PaintColors(bool OnlyCaretLine) {
+    runPass(OnlyCaretLine);
+}
+
+void TColorMemo::runPass(bool onlyCaretLine) {
     // A handler that starts a pass while one runs would pull the records from under it.
     if (passRunning_ || !colorPassAllowed()) return;
     if (!adapter_.ViewSettled()) {
@@ -37,6 +41,8 @@ void TColorMemo::PaintColors(bool OnlyCaretLine) {
     }
     const PassMark running(passRunning_);
     const MemoAdapter::PassScope geometry(adapter_);
+    // What earlier passes colored is repainted with the new runs: the colors may have gone.
+    if (!Painting()) viewport()->update(shown_);
 
     const qreal lineHeight = adapter_.LineHeight();
     const std::int32_t selStart = SelStart();
@@ -47,7 +53,7 @@ void TColorMemo::PaintColors(bool OnlyCaretLine) {
     colorRules_.UpdateRules();
     copyTextToBuffer();
 
-    const ScanRange range = linesToScan(OnlyCaretLine, lineHeight, selStart);
+    const ScanRange range = linesToScan(onlyCaretLine, lineHeight, selStart);
     // Both lie within the text, which the buffer holds with room to spare.
     if (range.FromPos < 0 || range.Limit < range.FromPos || range.Limit >= TextCapacity) return;
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';

@@ -6,7 +6,9 @@
 #include "colmemo/own_record_scans.h"
 #include "platform/tcolor_qt.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -29,13 +31,13 @@ struct PieceDrawing {
     QPainter* painter; // null outside a paint
     QWidget* viewport;
     QRegion painted; // what the paint in progress covers
-    QRegion keepOut; // the caret's and the selection's pixels stay as the toolkit drew them
+    QRegion keepOut; // the selection's pixels stay as the toolkit drew them
     QColor background;
     QFont font;
+    QRegion drawn; // the pixels that the pieces drew over
 };
 
-void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, const QColor& color,
-               PieceLook look) {
+void drawPiece(PieceDrawing& drawing, const MemoAdapter::Piece& piece, const QColor& color, PieceLook look) {
     const QRect cells = pixelRect(piece.Rect);
     if (cells.isEmpty() || !cells.intersects(drawing.viewport->rect())) return;
     if (!drawing.painter) {
@@ -43,9 +45,11 @@ void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, con
         return;
     }
     if (!drawing.painted.intersects(cells)) return;
+    const QRegion over = QRegion(cells).subtracted(drawing.keepOut).intersected(drawing.painted);
+    drawing.drawn += over;
     QPainter& painter = *drawing.painter;
     painter.save();
-    painter.setClipRegion(QRegion(cells).subtracted(drawing.keepOut), Qt::IntersectClip);
+    painter.setClipRegion(over, Qt::IntersectClip);
     if (look == PieceLook::Box) {
         painter.fillRect(cells, color);
     } else {
@@ -64,10 +68,8 @@ void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, con
 
 } // namespace
 
-QRegion TColorMemo::toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const {
+QRegion TColorMemo::selectionPixels(std::int32_t selStart, std::int32_t selLength) const {
     QRegion pixels;
-    const bool caretShown = textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard);
-    if (hasFocus() && caretShown) pixels += cursorRect();
     if (selLength <= 0) return pixels;
     // The toolkit fills the selection out to whole pixels, which may reach into the cells of the
     // runs beside it.
@@ -88,10 +90,10 @@ QRegion TColorMemo::toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLen
 
 void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength) {
     PieceDrawing drawing{Canvas.Painter(),           viewport(), QRegion(), QRegion(),
-                         platform::ToQColor(color_), font()};
+                         platform::ToQColor(color_), font(),     QRegion()};
     if (drawing.painter) {
         drawing.painted = drawing.painter->hasClipping() ? drawing.painter->clipRegion() : viewport()->rect();
-        drawing.keepOut = toolkitOnlyPixels(selStart, selLength);
+        drawing.keepOut = selectionPixels(selStart, selLength);
     }
 
     for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
@@ -129,7 +131,9 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             Canvas.FontColor = run.KeyColor;
             Canvas.BrushColor = color_;
             const QPointF at = adapter_.CharPos(run.KeyStart);
-            OnDrawKey(Canvas, key, QRectF(at.x(), at.y(), Canvas.TextWidth(key), lineHeight), FontColor());
+            const QRectF rect(at.x(), at.y(), Canvas.TextWidth(key), lineHeight);
+            shown_ += rect.toAlignedRect().intersected(drawing.painted.boundingRect());
+            OnDrawKey(Canvas, key, rect, FontColor());
             Canvas.FontColor = color_;
             continue;
         }
@@ -141,4 +145,22 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             drawPiece(drawing, *piece, color, PieceLook::Plain);
         }
     }
+    if (!drawing.painter) return;
+    shown_ += drawing.drawn;
+    redrawCaret(*drawing.painter, drawing.drawn);
+}
+
+void TColorMemo::redrawCaret(QPainter& painter, const QRegion& drawn) {
+    // The toolkit drew the caret, if it shows now, before the pieces covered it: it goes on top
+    // again, drawn as the toolkit draws it, and only where pieces covered it.
+    const int caret = getPaintContext().cursorPosition;
+    if (caret < 0 || drawn.isEmpty() || overwriteMode()) return;
+    if (isReadOnly() && !(textInteractionFlags() & Qt::TextSelectableByKeyboard)) return;
+    const QTextBlock block = document()->findBlock(caret);
+    if (!block.isValid() || !block.layout()) return;
+    painter.save();
+    painter.setClipRegion(drawn, Qt::IntersectClip);
+    block.layout()->drawCursor(&painter, adapter_.BlockOrigin(block.blockNumber()), caret - block.position(),
+                               cursorWidth());
+    painter.restore();
 }
