@@ -162,7 +162,7 @@ void TColorMemo::paintEvent(QPaintEvent* event) {
 void TColorMemo::PaintWindow(QPaintEvent& Event) {
     QPlainTextEdit::paintEvent(&Event);
     // The toolkit has drawn this area plain; the pass colors again what it colors in it.
-    shown_ -= Event.region();
+    shown_.Repainted(Event.region());
     QPainter painter(viewport());
     painter.setClipRegion(Event.region());
     const CanvasBinding bound(Canvas, painter);
@@ -185,8 +185,7 @@ void TColorMemo::scrollContentsBy(int dx, int dy) {
 }
 
 void TColorMemo::scrolledBy(int dx, int dy) {
-    shown_.translate(dx, dy);
-    shown_ &= viewport()->rect();
+    shown_.Scrolled(dx, dy, viewport()->rect());
     scheduleSettle();
 }
 

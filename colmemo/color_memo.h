@@ -21,6 +21,7 @@
 #include "colmemo/memo_adapter.h"
 #include "colmemo/memo_canvas.h"
 #include "colmemo/memo_lines.h"
+#include "colmemo/shown_colors.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -139,10 +140,9 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     TCursor cursor_ = crDefault;
     std::vector<QPointer<QWidget>> ancestors_; // whose font records the memo may inherit
     bool passRunning_ = false;
-    // The viewport's pixels that passes colored and that no paint has redrawn since; they move
-    // with the pixels when the toolkit scrolls them. Repainting them and the new runs' cells
-    // leaves the screen as a fresh paint of everything would.
-    QRegion shown_;
+    // What the passes colored on the screen. A full pass outside a paint has the pixels painted
+    // again whose colors it changes, so that the screen stays as a fresh paint would leave it.
+    colmemo::ShownColors shown_;
     bool settlePending_ = false;
 
   protected:
@@ -173,7 +173,10 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     ScanRange linesToScan(bool onlyCaretLine, qreal lineHeight, std::int32_t selStart) const;
     void collectRecords(const ScanRange& range, std::int32_t selStart, std::int32_t selLength);
     bool resolveRuns();
-    void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength);
+    // Outside a paint: wanted, when given, receives what a paint would color; otherwise the
+    // pieces are marked for repainting.
+    void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
+                  colmemo::ShownColors* wanted);
     QRegion selectionPixels(std::int32_t selStart, std::int32_t selLength) const;
     void redrawCaret(QPainter& painter, const QRegion& drawn);
     void changeRepaint();

@@ -41,8 +41,6 @@ void TColorMemo::runPass(bool onlyCaretLine) {
     }
     const PassMark running(passRunning_);
     const MemoAdapter::PassScope geometry(adapter_);
-    // What earlier passes colored is repainted with the new runs: the colors may have gone.
-    if (!Painting()) viewport()->update(shown_);
 
     const qreal lineHeight = adapter_.LineHeight();
     const std::int32_t selStart = SelStart();
@@ -58,7 +56,11 @@ void TColorMemo::runPass(bool onlyCaretLine) {
     if (range.FromPos < 0 || range.Limit < range.FromPos || range.Limit >= TextCapacity) return;
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';
     collectRecords(range, selStart, selLength);
-    if (resolveRuns()) drawRuns(lineHeight, selStart, selLength);
+    // A full pass outside a paint repaints what changes color, gone colors included.
+    colmemo::ShownColors wanted;
+    const bool compare = !onlyCaretLine && !Painting();
+    if (resolveRuns()) drawRuns(lineHeight, selStart, selLength, compare ? &wanted : nullptr);
+    if (compare) viewport()->update(shown_.Differences(wanted));
 }
 
 void TColorMemo::copyTextToBuffer() {

@@ -25,7 +25,8 @@ QRect pixelRect(const QRectF& rect) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-enum class PieceLook { Plain, Underlined, Box };
+using colmemo::PieceLook;
+using colmemo::ShownColors;
 
 struct PieceDrawing {
     QPainter* painter; // null outside a paint
@@ -34,17 +35,22 @@ struct PieceDrawing {
     QRegion keepOut; // the selection's pixels stay as the toolkit drew them
     QColor background;
     QFont font;
-    QRegion drawn; // the pixels that the pieces drew over
+    ShownColors* colored; // in a paint: what the pieces color; outside: what a paint would color
+    QRegion drawn;        // in a paint: the pixels that the pieces drew over
 };
 
 void drawPiece(PieceDrawing& drawing, const MemoAdapter::Piece& piece, const QColor& color, PieceLook look) {
     const QRect cells = pixelRect(piece.Rect);
     if (cells.isEmpty() || !cells.intersects(drawing.viewport->rect())) return;
     if (!drawing.painter) {
-        drawing.viewport->update(cells);
+        if (drawing.colored)
+            drawing.colored->Add({color.rgb(), look}, cells & drawing.viewport->rect());
+        else
+            drawing.viewport->update(cells);
         return;
     }
     if (!drawing.painted.intersects(cells)) return;
+    drawing.colored->Add({color.rgb(), look}, drawing.painted & cells);
     const QRegion over = QRegion(cells).subtracted(drawing.keepOut).intersected(drawing.painted);
     drawing.drawn += over;
     QPainter& painter = *drawing.painter;
@@ -88,10 +94,12 @@ QRegion TColorMemo::selectionPixels(std::int32_t selStart, std::int32_t selLengt
     return pixels;
 }
 
-void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength) {
+void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
+                          colmemo::ShownColors* wanted) {
     PieceDrawing drawing{Canvas.Painter(),           viewport(), QRegion(), QRegion(),
-                         platform::ToQColor(color_), font(),     QRegion()};
+                         platform::ToQColor(color_), font(),     wanted,    QRegion()};
     if (drawing.painter) {
+        drawing.colored = &shown_;
         drawing.painted = drawing.painter->hasClipping() ? drawing.painter->clipRegion() : viewport()->rect();
         drawing.keepOut = selectionPixels(selStart, selLength);
     }
@@ -120,10 +128,6 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
         const auto piece = adapter_.PieceOf(firstLine, first, last);
         if (!piece) continue;
         if (run.IsKeyword == 1 && OnDrawKey) {
-            if (!drawing.painter) {
-                drawPiece(drawing, *piece, color, PieceLook::Plain);
-                continue;
-            }
             // The handler draws the key itself.
             const std::string key(mirror_.LineBytes(firstLine).substr(static_cast<size_t>(first),
                                                                       static_cast<size_t>(last - first + 1)));
@@ -132,8 +136,15 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             Canvas.BrushColor = color_;
             const QPointF at = adapter_.CharPos(run.KeyStart);
             const QRectF rect(at.x(), at.y(), Canvas.TextWidth(key), lineHeight);
-            shown_ += rect.toAlignedRect().intersected(drawing.painted.boundingRect());
-            OnDrawKey(Canvas, key, rect, FontColor());
+            const QRect pixels = rect.toAlignedRect() & viewport()->rect();
+            if (drawing.painter) {
+                shown_.Add({color.rgb(), PieceLook::DrawnByHandler}, drawing.painted & pixels);
+                OnDrawKey(Canvas, key, rect, FontColor());
+            } else if (wanted) {
+                wanted->Add({color.rgb(), PieceLook::DrawnByHandler}, pixels);
+            } else {
+                viewport()->update(pixels);
+            }
             Canvas.FontColor = color_;
             continue;
         }
@@ -145,9 +156,7 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             drawPiece(drawing, *piece, color, PieceLook::Plain);
         }
     }
-    if (!drawing.painter) return;
-    shown_ += drawing.drawn;
-    redrawCaret(*drawing.painter, drawing.drawn);
+    if (drawing.painter) redrawCaret(*drawing.painter, drawing.drawn);
 }
 
 void TColorMemo::redrawCaret(QPainter& painter, const QRegion& drawn) {
