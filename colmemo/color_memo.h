@@ -90,7 +90,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     TMouseEvent OnMouseUp;
 
     // The colored pass. OnlyCaretLine limits it to the line of the caret. Within a paint it draws;
-    // outside one it works out its runs and has the lines they cover repainted.
+    // outside one it works out its runs and has repainted what they cover (a full pass: the pixels
+    // whose colors change, those of colors gone included).
     virtual void PaintColors(bool OnlyCaretLine);
 
   protected:
