@@ -7,6 +7,7 @@
 #include "tests/app/window_state.h"
 #include "tests/platform/temp_folder.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -319,6 +320,37 @@ TEST_F(QuotePaneTest, AQuotedLineAndAQuoteInsideALineShowInTheQuotesColor) {
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(quoteGlyphPixels, 50);
     EXPECT_GT(helloGlyphPixels, 30);
+}
+
+TEST_F(QuotePaneTest, ReturnThenBackSpaceInAPaneOfOneToThreeLines) {
+    TColorMemo& memo = *form->Memo1;
+    const std::string text = "> one\r\n> two\r\n> three\r\n> four";
+    const qreal lineHeight = QFontMetricsF(memo.font()).height();
+    for (int lines = 1; lines <= 3; ++lines) {
+        SCOPED_TRACE(std::to_string(lines) + " lines high");
+        // Higher than wanted first, then lower until the pane holds no more.
+        form->resize(400, 400);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return memo.viewport()->height() > lineHeight * (lines + 1); }, Patience));
+        for (int height = 400; height > 100 && memo.viewport()->height() >= lineHeight * (lines + 1);
+             height -= 5) {
+            form->resize(400, height);
+            QTest::qWait(20);
+        }
+        ASSERT_LT(memo.viewport()->height(), lineHeight * (lines + 1));
+        memo.SetText(text);
+        memo.setFocus();
+        memo.SetSelStart(static_cast<std::int32_t>(text.size()));
+        memo.ensureCursorVisible();
+        for (int round = 0; round < 2; ++round) {
+            QTest::keyClick(&memo, Qt::Key_Return);
+            QTest::keyClick(&memo, Qt::Key_Backspace);
+            const QImage is = onScreen(*memo.viewport());
+            memo.viewport()->repaint();
+            EXPECT_TRUE(sameImage(is, onScreen(*memo.viewport())));
+        }
+        EXPECT_EQ(memo.Text(), text);
+    }
 }
 
 } // namespace
