@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -43,10 +44,14 @@ class PasteTest : public ::testing::Test {
         clipboard->clear(QClipboard::Clipboard);
         clipboard->clear(QClipboard::Selection);
         program.emplace(std::vector<std::string>{folder.file("plovix")});
+        // By its class: the process that shows it may be a detached child of the one started.
         const std::optional<std::string> found =
-            xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(program->pid())});
+            xdotool({"search", "--sync", "--onlyvisible", "--classname", "^plovix$"});
         ASSERT_TRUE(found) << "no window of plovix";
         std::istringstream(*found) >> window;
+        const std::optional<std::string> owner = xdotool({"getwindowpid", window});
+        ASSERT_TRUE(owner);
+        shower = std::stoi(*owner);
         const std::optional<std::string> geometry = xdotool({"getwindowgeometry", "--shell", window});
         ASSERT_TRUE(geometry);
         std::istringstream lines(*geometry);
@@ -61,8 +66,14 @@ class PasteTest : public ::testing::Test {
     void TearDown() override {
         if (!program) return;
         keys("Escape");
-        if (!QTest::qWaitFor([&] { return !program->running(); }, Patience)) program->kill(SIGKILL);
+        if (!QTest::qWaitFor([&] { return !showing(); }, Patience)) ::kill(shower, SIGKILL);
         EXPECT_EQ(program->wait(), 0) << program->errorOutput();
+    }
+
+    // The process that shows the window has not ended.
+    bool showing() {
+        if (shower == program->pid()) return program->running();
+        return shower > 0 && ::kill(shower, 0) == 0;
     }
 
     bool click(int button) {
@@ -76,9 +87,13 @@ class PasteTest : public ::testing::Test {
     ::testing::AssertionResult answers(const char* after) {
         // Meanwhile this process hands out the clipboard when the program asks for it.
         QTest::qWait(300);
-        if (!program->running())
+        if (!showing()) {
+            if (shower != program->pid())
+                return ::testing::AssertionFailure() << "plovix ended after " << after;
+            const int status = program->wait();
             return ::testing::AssertionFailure() << "plovix ended after " << after << " with status "
-                                                 << program->wait() << ": " << program->errorOutput();
+                                                 << status << ": " << program->errorOutput();
+        }
         if (!xdotool({"getwindowname", window}))
             return ::testing::AssertionFailure() << "no window after " << after;
         return ::testing::AssertionSuccess();
@@ -102,6 +117,7 @@ class PasteTest : public ::testing::Test {
     TempFolder folder;
     std::optional<ChildProcess> program;
     std::string window;
+    pid_t shower = -1;
     int width = 0;
     int height = 0;
 };
