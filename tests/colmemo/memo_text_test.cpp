@@ -50,6 +50,9 @@ TEST_F(MemoTextTest, ByteIndexesMapToTheToolkitsPositionsAndBack) {
          "a\r\n\x82\xA0",
          7, 4, 7},
         {"past the text: its end", ansi, "ab", 9, 2, 2},
+        {"the quote after a Big5 pair of the private use area", big5, "\xC6\xF0 >quoted\r\n\xC7\xC8x", 3, 2,
+         3},
+        {"the last byte after two such pairs", big5, "\xC6\xF0 >quoted\r\n\xC7\xC8x", 14, 11, 14},
     };
     for (const auto& row : rows) {
         memo.SetFontCharset(row.charset);
