@@ -45,7 +45,7 @@ void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
-int RunWindow(int, char** argv, const StartupState& state, int reportFd, std::function<void()> giveUpLocks) {
+int RunWindow(int, char**, const StartupState& state, int reportFd, std::function<void()> giveUpLocks) {
     pendingReport = reportFd;
     lockRelease = std::move(giveUpLocks);
     if (auto problem = platform::DisplayProblem()) {
@@ -53,9 +53,12 @@ int RunWindow(int, char** argv, const StartupState& state, int reportFd, std::fu
         return 1;
     }
     toolkitMessageHandler = qInstallMessageHandler(onToolkitMessage);
-    // The toolkit takes none of the window program's own arguments.
+    // The toolkit takes none of the window program's own arguments, and names the window's class
+    // after the program that the user knows.
+    char programName[] = "plovix";
+    char* toolkitArgv[] = {programName, nullptr};
     int toolkitArgc = 1;
-    QApplication application(toolkitArgc, argv);
+    QApplication application(toolkitArgc, toolkitArgv);
     displayOpened = true;
     lockRelease = nullptr;
     QApplication::setApplicationName(QStringLiteral("Plovix!"));

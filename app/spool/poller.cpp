@@ -21,7 +21,7 @@ void TForm1::Timer1Timer(QObject*) {
     // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
     pollGuard_.run([this] { pollSpool(); });
-    Timer1->start();
+    if (!closeStarted_) Timer1->start();
 }
 
 void TForm1::pollSpool() {

@@ -1,5 +1,6 @@
 #include "tests/app/spool/program_copy.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -9,7 +10,8 @@ ProgramCopy::ProgramCopy(WindowProgram window) {
     fs::copy_file(window == WindowProgram::Real ? PVX_WINDOW_PROGRAM : PVX_REPORTING_WINDOW,
                   file("plovix-window"));
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
-        if (entry.path().filename() == "CMakeLists.txt") continue;
+        // The starter look is no part of a program folder until an installer lays it out.
+        if (entry.path().filename() == "CMakeLists.txt" || entry.path().filename() == "Plovix.cfg") continue;
         fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);
     }
 }
@@ -27,6 +29,10 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
         while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
             ++number;
         options.setEnvironment = {{"DISPLAY", ":" + std::to_string(number)}};
+    }
+    if (display == Display::X) {
+        const char* x = std::getenv("DISPLAY");
+        options.setEnvironment = {{"DISPLAY", x ? x : ""}, {"QT_QPA_PLATFORM", "xcb"}};
     }
     return ChildProcess(argv, options);
 }

@@ -19,6 +19,8 @@ enum class Display {
     Offscreen,
     // DISPLAY names an X display that no server serves.
     Unreachable,
+    // The X server of the test's environment (DISPLAY), where xdotool can reach the window.
+    X,
 };
 
 class ProgramCopy {
