@@ -1,0 +1,34 @@
+#include "platform/color_picker.h"
+
+#include "platform/picker_seam.h"
+#include "platform/tcolor_qt.h"
+
+#include <QColorDialog>
+
+namespace platform {
+
+namespace {
+
+TColor plainColor(TColor color) {
+    return FromQColor(ToQColor(color));
+}
+
+bool runDialog(ColorPicker& picker, QWidget& parent) {
+    QColorDialog dialog(ToQColor(picker.color), &parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    picker.color = FromQColor(dialog.selectedColor());
+    return true;
+}
+
+} // namespace
+
+bool ColorPicker::Execute(QWidget& parent) {
+    color = plainColor(color);
+    const ColorPickerAnswer& answer = ColorPickerAnswerInForce();
+    const bool confirmed = answer ? answer(*this) : runDialog(*this, parent);
+    color = plainColor(color);
+    return confirmed;
+}
+
+} // namespace platform
