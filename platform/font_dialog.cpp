@@ -6,7 +6,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -61,6 +63,13 @@ QGroupBox* effectsGroup(QFontDialog& chooser) {
     return nullptr;
 }
 
+// The chooser lists only faces that are installed; a face that is not starts from the one the
+// toolkit shows in its place.
+QFont presentFace(QFont font) {
+    if (!QFontDatabase::hasFamily(font.family())) font.setFamily(QFontInfo(font).family());
+    return font;
+}
+
 } // namespace
 
 FontDialog::FontDialog(const FontPicker& picker, QWidget* parent)
@@ -72,7 +81,7 @@ FontDialog::FontDialog(const FontPicker& picker, QWidget* parent)
     // A dialog made a plain child: its keys would close it alone, so the outer dialog takes them.
     chooser_->setWindowFlags(Qt::Widget);
     chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    chooser_->setCurrentFont(picker.font.font);
+    chooser_->setCurrentFont(presentFace(picker.font.font));
     chooser_->installEventFilter(this);
 
     colorButton_ = new QPushButton(QStringLiteral("Pick..."));
