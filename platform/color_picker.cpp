@@ -24,10 +24,11 @@ bool runDialog(ColorPicker& picker, QWidget& parent) {
 } // namespace
 
 bool ColorPicker::Execute(QWidget& parent) {
-    color = plainColor(color);
+    const TColor shown = plainColor(color);
+    color = shown;
     const ColorPickerAnswer& answer = ColorPickerAnswerInForce();
     const bool confirmed = answer ? answer(*this) : runDialog(*this, parent);
-    color = plainColor(color);
+    color = confirmed ? plainColor(color) : shown;
     return confirmed;
 }
 

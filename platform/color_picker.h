@@ -11,7 +11,8 @@ struct ColorPicker {
     TColor color = clBlack;
 
     // Shows the picker modal over parent, starting from color; a system color is shown as its
-    // present RGB value. True when the user confirmed: color is then the plain RGB color picked.
+    // present RGB value. True when the user confirmed: color is then the plain RGB color picked;
+    // otherwise it is the color shown.
     // Timers and the rest of the event loop go on while it is open.
     bool Execute(QWidget& parent);
 };

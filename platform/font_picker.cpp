@@ -28,9 +28,13 @@ void keepWithinLimits(FontPicker& picker) {
 } // namespace
 
 bool FontPicker::Execute(QWidget& parent) {
+    const FontRecord shown = font;
     const FontPickerAnswer& answer = FontPickerAnswerInForce();
     const bool confirmed = answer ? answer(*this) : runDialog(*this, parent);
-    if (confirmed) keepWithinLimits(*this);
+    if (confirmed)
+        keepWithinLimits(*this);
+    else
+        font = shown;
     return confirmed;
 }
 

@@ -15,7 +15,8 @@ struct FontPicker {
 
     // Shows the picker modal over parent, starting from font: face, style, size, the effects
     // and the character set. True when the user confirmed: font is then the one picked, its size
-    // within the limits that are set. Timers and the rest of the event loop go on while it is open.
+    // within the limits that are set; otherwise font stays as it was. Timers and the rest of the
+    // event loop go on while it is open.
     bool Execute(QWidget& parent);
 };
 

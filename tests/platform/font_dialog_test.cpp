@@ -1,6 +1,7 @@
 // The font picker's own dialog: what it starts from, what it gives back, and its keys.
 #include "platform/font_dialog.h"
 #include "platform/picker_seam.h"
+#include "platform/tcolor_qt.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -99,6 +100,33 @@ TEST(FontPicker, ConfirmedSizeStaysWithinTheLimitsThatAreSet) {
         EXPECT_TRUE(picker.Execute(parent));
         EXPECT_EQ(picker.font.font.pointSize(), c.kept);
     }
+    platform::SetFontPickerAnswer({});
+}
+
+TEST(Pickers, CancelKeepsTheValueShownAndConfirmGivesThePickedOne) {
+    QWidget parent;
+    const TColor shown = platform::FromQColor(platform::ToQColor(clBtnFace));
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        platform::SetColorPickerAnswer([&](platform::ColorPicker& picker) {
+            EXPECT_EQ(picker.color, shown) << "a system color is shown as its RGB value";
+            picker.color = clYellow;
+            return confirm;
+        });
+        platform::ColorPicker colors{clBtnFace};
+        EXPECT_EQ(colors.Execute(parent), confirm);
+        EXPECT_EQ(colors.color, confirm ? clYellow : shown);
+
+        platform::SetFontPickerAnswer([&](platform::FontPicker& picker) {
+            picker.font = {QFont(QStringLiteral("Liberation Mono"), 20), clRed, 238};
+            return confirm;
+        });
+        platform::FontPicker fonts = pickerWith(QFont(QStringLiteral("Liberation Sans"), 10), clBlack, 0);
+        EXPECT_EQ(fonts.Execute(parent), confirm);
+        EXPECT_EQ(fonts.font.charset, confirm ? 238 : 0);
+        EXPECT_EQ(fonts.font.font.pointSize(), confirm ? 20 : 10);
+    }
+    platform::SetColorPickerAnswer({});
     platform::SetFontPickerAnswer({});
 }
 
