@@ -5,7 +5,9 @@
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/panel.h"
+#include "platform/picker_seam.h"
 #include "platform/report_list.h"
+#include "platform/tcolor_qt.h"
 #include "platform/widget_color.h"
 #include "tests/app/delivered_message.h"
 #include "tests/app/window_state.h"
@@ -154,6 +156,38 @@ TEST_F(WindowPickersTest, FontPickerOpensFromTheMenuAndClosesWithEscapeAndWithOk
         EXPECT_EQ(note.charset, c.charsetAfter);
         EXPECT_TRUE(note.font.bold());
     }
+}
+
+TEST_F(WindowPickersTest, QuotesColorShowsOnTheScreenAtOnce) {
+    form->Memo1->Lines().Add("> quoted");
+    form->Memo1->Lines().Add("plain");
+    QWidget& text = *form->Memo1->viewport();
+    const int pitch = form->Memo1->fontMetrics().lineSpacing();
+    // The X server's pixels of a line of the message pane.
+    const auto pixelsOnScreen = [&](int line, const QColor& color) {
+        const QPoint at = text.mapToGlobal(QPoint(0, line * pitch));
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), text.width(), pitch).toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == color) ++count;
+        return count;
+    };
+    const QColor red = platform::ToQColor(clRed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pixelsOnScreen(0, red) > 0; }, Patience))
+        << "quoted in red first";
+
+    const QColor blue = platform::ToQColor(RgbColor(0, 0, 200));
+    platform::SetColorPickerAnswer([](platform::ColorPicker& picker) {
+        picker.color = RgbColor(0, 0, 200);
+        return true;
+    });
+    form->SetQuotesColor1->trigger();
+    platform::SetColorPickerAnswer({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixelsOnScreen(0, red) == 0 && pixelsOnScreen(0, blue) > 0; },
+                                Patience));
+    EXPECT_EQ(pixelsOnScreen(1, blue), 0) << "the plain line stays in the font color";
 }
 
 } // namespace
