@@ -3,10 +3,12 @@
 #include "platform/picker_seam.h"
 #include "platform/tcolor_qt.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -60,6 +62,21 @@ TEST(FontDialog, EveryCharacterSetSurvivesAndAPickedOneComesBack) {
                                 nullptr);
     charsets(dialog).setCurrentIndex(charsets(dialog).findText(QStringLiteral("Central European")));
     EXPECT_EQ(dialog.record().charset, 238);
+}
+
+TEST(FontDialog, EffectsAreOfferedOnlyWhenThePickerSaysSo) {
+    for (const bool effects : {true, false}) {
+        SCOPED_TRACE(effects);
+        platform::FontPicker picker = pickerWith(QFont(QStringLiteral("Liberation Sans"), 10), clRed, 0);
+        picker.showEffects = effects;
+        platform::FontDialog dialog(picker, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("fontColor"))->isVisible(), effects);
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            EXPECT_EQ(box->isVisible(), effects) << box->text().toStdString();
+        EXPECT_EQ(dialog.record().color, clRed) << "the color stays what it was";
+    }
 }
 
 TEST(FontDialog, EscapeAndEnterInTheChooserCloseTheWholeDialog) {
