@@ -86,6 +86,7 @@ FontDialog::FontDialog(const FontPicker& picker, QWidget* parent)
 
     colorButton_ = new QPushButton(QStringLiteral("Pick..."));
     colorButton_->setObjectName(QStringLiteral("fontColor"));
+    colorButton_->setAccessibleName(QStringLiteral("Font color"));
     colorButton_->setAutoDefault(false);
     connect(colorButton_, &QPushButton::clicked, this, &FontDialog::pickColor);
     showColor();
