@@ -16,6 +16,8 @@ TColor plainColor(TColor color) {
 bool runDialog(ColorPicker& picker, QWidget& parent) {
     QColorDialog dialog(ToQColor(picker.color), &parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    // Modal to the window only, so that a dialog the poll opens meanwhile can still be answered.
+    dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted) return false;
     picker.color = FromQColor(dialog.selectedColor());
     return true;

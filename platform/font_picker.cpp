@@ -12,6 +12,8 @@ namespace {
 
 bool runDialog(FontPicker& picker, QWidget& parent) {
     FontDialog dialog(picker, &parent);
+    // Modal to the window only, so that a dialog the poll opens meanwhile can still be answered.
+    dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted) return false;
     picker.font = dialog.record();
     return true;

@@ -79,7 +79,9 @@ class WindowPickersTest : public ::testing::Test {
 
     // What every picker shows: modal over Form1, and the poll goes on underneath.
     void checkModalWhileThePollGoesOn(QDialog& dialog, const char* shot) {
-        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, form->Panel1->geometry().center());
+        EXPECT_FALSE(form->PopupMenu1->isVisible()) << "the window cannot be reached";
         EXPECT_EQ(dialog.parentWidget(), form.get());
         const int rows = form->ListView1->topLevelItemCount();
         DeliverMessage(folder, rows + 1, "From: a\r\nSubject: while picking\r\nTo: b\r\n\r\nbody\r\n");
