@@ -30,12 +30,6 @@ platform::FontRecord withFaceSizeColorCharset(platform::FontRecord onto, const p
     return onto;
 }
 
-// The memo paints its colored runs over its own background value, the toolkit its palette's.
-void setMemoColor(TColorMemo& memo, TColor color) {
-    memo.SetColor(color);
-    platform::SetWidgetColor(memo, color);
-}
-
 } // namespace
 
 void TForm1::AlwaysOnTop1Click(QObject*) {
@@ -73,8 +67,7 @@ void TForm1::SetListBkgColor1Click(QObject*) {
 void TForm1::SetTextBkgColor1Click(QObject*) {
     ColorDialog1.color = Memo1->Color();
     if (!ColorDialog1.Execute(*this)) return;
-    setMemoColor(*Memo1, ColorDialog1.color);
-    setMemoColor(*Memo2, ColorDialog1.color);
+    SetMessagePaneColor(ColorDialog1.color);
 }
 
 bool TForm1::pickFontFor(QWidget& pane) {

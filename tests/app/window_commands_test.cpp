@@ -256,15 +256,16 @@ TEST_F(WindowCommandsTest, TextFontLeavesTheBackdropsFont) {
 
 TEST_F(WindowCommandsTest, NewCharacterSetShowsTheListRowsAndTheMessageAnewButNotTheNote) {
     // 0xE9 0xF0: "йр" in windows-1251, "éđ" in windows-1250.
-    DeliverMessage(folder, 1, "From: a\r\nSubject: caf\xE9\xF0\r\nTo: b\xE9\r\n\r\nbody\r\n");
+    DeliverMessage(folder, 1, "From: a\r\nSubject: caf\xE9\xF0\r\nTo: b\xE9\r\n\r\ncaf\xE9\xF0\r\n");
     NoteTemplate = "%s \xE9";
     form->Timer1Timer(form->Timer1);
     ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
     QTreeWidgetItem* row = form->ListView1->topLevelItem(0);
     ASSERT_EQ(row->text(1), QStringLiteral("caf\u00E9\u0111")) << "list font at creation: 238";
     const QString note = form->Panel1->text();
-    form->Memo1->SetText("caf\xE9\xF0");
-    ASSERT_EQ(form->Memo1->toPlainText(), QStringLiteral("caf\u0439\u0440")) << "window font: 204";
+    form->ListView1->setCurrentItem(row);
+    form->ListView1Click(form->ListView1);
+    ASSERT_EQ(form->Memo1->toPlainText(), QStringLiteral("caf\u0439\u0440\n")) << "window font: 204";
 
     confirmFont({QFont(QStringLiteral("Liberation Sans"), 10), clWindowText, 204});
     form->SetListFont1Click(nullptr);
@@ -274,8 +275,8 @@ TEST_F(WindowCommandsTest, NewCharacterSetShowsTheListRowsAndTheMessageAnewButNo
 
     confirmFont({QFont(QStringLiteral("Liberation Sans"), 10), clWindowText, 238});
     form->SetTextFont1Click(nullptr);
-    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("caf\u00E9\u0111"));
-    EXPECT_EQ(form->Memo1->Text(), "caf\xE9\xF0") << "the bytes stay";
+    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("caf\u00E9\u0111\n"));
+    EXPECT_EQ(form->Memo1->Text(), "caf\xE9\xF0\r\n") << "the bytes stay";
 
     form->SetNoteFont1Click(nullptr);
     EXPECT_EQ(form->Panel1->text(), note) << "the note is a caption";
