@@ -362,6 +362,47 @@ TEST_F(WindowCommandsTest, QuotesColorRepaintsQuotedTextAtOnce) {
     }
 }
 
+TEST_F(WindowCommandsTest, EveryChangeIsWrittenAtCloseAndComesBackAtTheNextStart) {
+    showForm();
+    for (QAction* item : {form->AlwaysOnTop1, form->Note1, form->List1, form->Message1})
+        item->trigger();
+    const struct {
+        QAction* item;
+        TColor color;
+    } colors[] = {{form->SetNoteBkgColor1, RgbColor(1, 2, 3)},
+                  {form->SetListBkgColor1, RgbColor(4, 5, 6)},
+                  {form->SetTextBkgColor1, RgbColor(7, 8, 9)},
+                  {form->SetQuotesColor1, RgbColor(10, 11, 12)}};
+    for (const auto& c : colors) {
+        confirmColor(c.color);
+        c.item->trigger();
+    }
+    const struct {
+        QAction* item;
+        platform::FontRecord font;
+    } fonts[] = {
+        {form->SetNoteFont1, {QFont(QStringLiteral("Liberation Sans"), 11), RgbColor(0, 0, 1), 161}},
+        {form->SetListFont1, {QFont(QStringLiteral("Liberation Mono"), 12), RgbColor(0, 0, 2), 177}},
+        {form->SetTextFont1, {QFont(QStringLiteral("Liberation Serif"), 13), RgbColor(0, 0, 3), 0}},
+    };
+    for (const auto& f : fonts) {
+        confirmFont(f.font);
+        f.item->trigger();
+    }
+    const std::string look = describeLook(*form);
+    ASSERT_TRUE(form->close());
+
+    form = std::make_unique<TForm1>(RunWithoutArgumentsIn(folder.path()));
+    EXPECT_EQ(describeLook(*form), look);
+    for (QAction* item : {form->AlwaysOnTop1, form->Note1, form->List1, form->Message1})
+        EXPECT_FALSE(item->isChecked()) << item->objectName().toStdString();
+    EXPECT_FALSE(form->StaysOnTop());
+    EXPECT_TRUE(form->Panel1->isHidden());
+    EXPECT_TRUE(form->ListView1->isHidden());
+    EXPECT_TRUE(form->Memo1->isHidden());
+    EXPECT_TRUE(form->Memo2->isHidden());
+}
+
 TEST_F(WindowCommandsTest, AnErrorInACommandIsShownAndTheWindowGoesOn) {
     colorAnswer = [](platform::ColorPicker&) -> bool {
         throw platform::InOutError(5, "/nowhere", "Access denied");
