@@ -1,4 +1,5 @@
-// The font picker's own dialog: what it starts from, what it gives back, and its keys.
+// The pickers: the font picker's own dialog (what it starts from, what it gives back, its keys),
+// and what the pickers hold after an answer.
 #include "platform/font_dialog.h"
 #include "platform/picker_seam.h"
 #include "platform/tcolor_qt.h"
