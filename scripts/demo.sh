@@ -15,7 +15,7 @@ root=$PWD
 ./scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$(nproc)" --target plovix plovix-gui pvx_dist >/dev/null
+cmake --build build -j "$(nproc)" --target plovix plovix-window pvx_dist >/dev/null
 
 folder=$root/out/program
 title='^Plovix! v6.0$'

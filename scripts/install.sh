@@ -10,7 +10,7 @@ folder=${1:-$HOME/.local/lib/plovix}
 links=$HOME/.local/bin
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$(nproc)" --target plovix plovix-gui >/dev/null
+cmake --build build -j "$(nproc)" --target plovix plovix-window >/dev/null
 ./scripts/lay-out-program.sh build "$folder"
 
 mkdir -p "$links"

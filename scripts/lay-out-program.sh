@@ -19,8 +19,8 @@ replace() {
   mv -f "$target.new.$$" "$target"
 }
 
-# The executable, and the window it starts or loads.
-for program in "$bin"/plovix "$bin"/plovix-* "$bin"/libplovix-gui.so; do
+# The executable, and the window program it starts.
+for program in "$bin"/plovix "$bin"/plovix-window; do
   [ -f "$program" ] || continue
   replace "$program" "$folder/$(basename "$program")"
 done

@@ -80,7 +80,7 @@ class FilterRecipesTest : public ::testing::TestWithParam<Filter> {
         platform::SetErrorDialog([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
         fs::create_directories(home.file(".local/bin"));
         fs::copy_file(PVX_PLOVIX, program.file("plovix"));
-        fs::copy_file(PVX_WINDOW_MODULE, program.file("libplovix-gui.so"));
+        fs::copy_file(PVX_WINDOW_PROGRAM, program.file("plovix-window"));
         // As the install script lays it out: a link on the user's PATH.
         fs::create_symlink(program.file("plovix"), plovix());
     }
