@@ -9,6 +9,12 @@ namespace platform {
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& path);
 
+enum class FileKind { Missing, Regular, Folder, Other };
+
+// What the name leads to (after symbolic links): nothing, a regular file, a folder, or anything
+// else (a FIFO, a device, a socket). A name that cannot be examined counts as missing.
+FileKind KindOf(const std::string& path);
+
 // Size in bytes; raises InOutError when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 

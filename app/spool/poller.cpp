@@ -8,6 +8,7 @@
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 #include "platform/codepage.h"
+#include "platform/file_watch.h"
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/panel.h"
@@ -24,9 +25,21 @@ void TForm1::Timer1Timer(QObject*) {
     Timer1->start();
 }
 
+void TForm1::watchCounterFile() {
+    // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
+    // second poll, and the poll that runs reads the counter after the change anyway.
+    new platform::FileChangeWatch(
+        Folder(), "msgno.txt",
+        [this] {
+            if (Timer1->isActive()) Timer1Timer(Timer1);
+        },
+        this);
+}
+
 void TForm1::pollSpool() {
     const std::string& folder = Folder();
     SpoolLock lock = TakeSpoolLock(folder);
+    RemoveAbandonedTemporaryFiles(folder);
     MessageCount = 0;
     MessageCount = ReadCounter(folder);
     // The decoded bytes are shown in the list font's character set.

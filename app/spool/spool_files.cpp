@@ -2,10 +2,13 @@
 
 #include "platform/file_busy.h"
 #include "platform/files.h"
+#include "platform/inout_error.h"
 #include "platform/process_messages.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +29,17 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     }
     if (n > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(n);
+}
+
+// True for the name of a temporary file that a writer of a spool file makes beside it:
+// "msgno.txt", "incoming" or a message file name, then ".tmp" and a process id.
+bool isSpoolTemporaryName(std::string_view name) {
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp + 4 == name.size()) return false;
+    for (const char c : name.substr(tmp + 4))
+        if (c < '0' || c > '9') return false;
+    const std::string_view base = name.substr(0, tmp);
+    return base == "msgno.txt" || base == "incoming" || messageNumberOf(base).has_value();
 }
 
 } // namespace
@@ -51,7 +65,8 @@ std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::
 
 std::int32_t ReadCounter(const std::string& folder) {
     const std::string path = CounterFilePath(folder);
-    if (!platform::FileExists(path)) return 0;
+    // Anything of that name but a regular file is an error of the read, not an empty spool.
+    if (platform::KindOf(path) == platform::FileKind::Missing) return 0;
     return platform::ReadTextFile(path).readInteger();
 }
 
@@ -64,15 +79,29 @@ void WriteCounter(const std::string& folder, std::int32_t value) {
 }
 
 void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target) {
-    platform::TextReader message = platform::ReadTextFile(source);
     platform::TextFileWriter copy(target, platform::TextFileWriter::Mode::ReplaceAtomically);
     copy.writeInteger(iconNumber);
-    while (!message.atEnd())
-        copy.writeLine(message.readLine());
+    platform::CopyTextLines(source, copy, platform::LineEnds::Cr);
     copy.commit();
 }
 
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    try {
+        names = platform::EntryNamesIn(folder);
+    } catch (const platform::InOutError&) {
+        return;
+    }
+    for (const std::string& name : names)
+        if (isSpoolTemporaryName(name)) platform::RemoveAbandonedTemporaryFile(folder + "/" + name);
+}
+
 void WaitUntilNotBusy(const std::string& path) {
-    while (platform::FileIsBusy(path))
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + BusyWaitLimit;
+    while (platform::FileIsBusy(path)) {
+        if (Clock::now() >= deadline)
+            throw platform::InOutError(EBUSY, path, "Held open by another program for 10 s");
         platform::ProcessMessages();
+    }
 }

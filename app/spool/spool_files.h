@@ -2,9 +2,13 @@
 // The files of the message spool in the program folder: the counter "msgno.txt" and the message
 // files email<N>.msg. Read and write them only while holding the spool lock (spool_lock.h).
 // Every failing file operation raises platform::InOutError (106 for a counter that is no number).
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// How long WaitUntilNotBusy waits for another program to let go of a file.
+constexpr std::chrono::seconds BusyWaitLimit{10};
 
 // folder + "/msgno.txt".
 std::string CounterFilePath(const std::string& folder);
@@ -18,15 +22,22 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n);
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
                                                 std::int32_t last);
 
-// The first whole number of the counter file; 0, touching nothing, when there is none.
+// The first whole number of the counter file; 0, touching nothing, when there is none. A counter
+// that is no regular file (a folder, a FIFO) raises InOutError without waiting.
 std::int32_t ReadCounter(const std::string& folder);
 
 // Replaces the counter file whole with the number and CR LF.
 void WriteCounter(const std::string& folder, std::int32_t value);
 
 // Writes the message file target: the icon number as its first line, then every line of the
-// source file by the text-file rules, each ending in CR LF. The file appears whole or not at all.
+// source file by the text-file rules, each ending in CR LF, copied in pieces whatever its size.
+// The file appears whole or not at all.
 void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target);
 
-// Handles pending window messages until no other process holds the file open.
+// Deletes the temporary files of spool writers that were killed midway: those whose lock is free.
+// Call it holding the spool lock. Never fails: what it cannot delete stays for the next time.
+void RemoveAbandonedTemporaryFiles(const std::string& folder);
+
+// Handles pending window messages until no other process holds the file open; after
+// BusyWaitLimit raises InOutError with the file's path.
 void WaitUntilNotBusy(const std::string& path);
