@@ -19,6 +19,13 @@ enum class Display {
     Offscreen,
 };
 
+enum class User {
+    // Whoever runs the test.
+    Self,
+    // Someone whom file modes bind: the user nobody when the test runs as root, else the tester.
+    Unprivileged,
+};
+
 class ProgramCopy {
   public:
     explicit ProgramCopy(WindowModule module);
@@ -28,7 +35,11 @@ class ProgramCopy {
 
     // Starts the copied executable with the arguments.
     ChildProcess start(const std::vector<std::string>& args, Display display,
-                       const std::string& workingFolder = {}) const;
+                       const std::string& workingFolder = {}, User user = User::Self) const;
+
+    // Makes the program folder and all in it the unprivileged user's own, as a user's
+    // installation is; call it before starting runs as that user.
+    void giveToUnprivilegedUser() const;
 
   private:
     TempFolder folder_;
