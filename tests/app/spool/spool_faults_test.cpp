@@ -6,6 +6,7 @@
 #include "tests/platform/case_name.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -168,6 +169,162 @@ TEST(FullDisk, FailsTheHandOffWithTheMessageFilesErrorAndKeepsTheSpool) {
     EXPECT_EQ(lines[3], "spool KestrovaPlovix KestrovaPlovixWrite email1.msg msgno.txt ")
         << "a temporary file stayed";
     EXPECT_EQ(lines[4], "message 1 whole");
+}
+
+// A message that tells its run apart, with both kinds of line end.
+std::string runMessage(int run) {
+    std::string text = "From: run" + std::to_string(run) + "@example.org\r\nSubject: run " +
+                       std::to_string(run) + "\r\n\r\n";
+    for (int line = 0; line < 60; ++line)
+        text +=
+            "line " + std::to_string(line) + " of run " + std::to_string(run) + (line % 2 ? "\r" : "\r\n");
+    return text;
+}
+
+std::string spooledForm(const std::string& message) {
+    std::string text = "-1\r\n";
+    for (size_t i = 0; i < message.size(); ++i) {
+        text += message[i];
+        if (message[i] == '\r' && (i + 1 == message.size() || message[i + 1] != '\n')) text += '\n';
+    }
+    return text;
+}
+
+TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceTheSpoolIsNextUsed) {
+    constexpr int Runs = 1000;
+    using Clock = std::chrono::steady_clock;
+    ProgramCopy program(WindowModule::Reporting);
+    TempFolder messages;
+    ChildProcess display({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovix")});
+    ASSERT_EQ(display.readLine(), "held");
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> percent(0, 99), delayMs(0, 60);
+
+    // Every third run reads standard input, which comes in two halves, the second at a random moment.
+    enum class Event { Kill, FinishInput };
+    std::multimap<Clock::time_point, std::pair<int, Event>> events;
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    auto handleDueEvents = [&] {
+        while (!events.empty() && events.begin()->first <= Clock::now()) {
+            const auto [run, event] = events.begin()->second;
+            events.erase(events.begin());
+            if (event == Event::Kill) {
+                runs[run]->kill(SIGKILL);
+            } else {
+                const std::string message = runMessage(run);
+                runs[run]->writeInput(message.substr(message.size() / 2));
+                runs[run]->closeInput();
+            }
+        }
+    };
+    for (int i = 0; i < Runs; ++i) {
+        const bool fromInput = i % 3 == 0;
+        const std::string message = runMessage(i);
+        if (!fromInput) WriteBytes(messages.file(std::to_string(i)), message);
+        runs.push_back(std::make_unique<ChildProcess>(
+            program.start({fromInput ? "-" : messages.file(std::to_string(i))}, Display::None)));
+        if (fromInput) {
+            runs.back()->writeInput(message.substr(0, message.size() / 2));
+            events.emplace(Clock::now() + std::chrono::milliseconds(delayMs(random)),
+                           std::pair{i, Event::FinishInput});
+        }
+        if (percent(random) < 10)
+            events.emplace(Clock::now() + std::chrono::milliseconds(delayMs(random)),
+                           std::pair{i, Event::Kill});
+        handleDueEvents();
+    }
+    while (!events.empty()) {
+        std::this_thread::sleep_for(1ms);
+        handleDueEvents();
+    }
+
+    // Each message is spooled once at most, and a survivor's exactly once.
+    std::map<std::string, int> expected;
+    int killed = 0;
+    for (int i = 0; i < Runs; ++i) {
+        const int status = runs[i]->wait();
+        if (status == 128 + SIGKILL) {
+            ++killed;
+            expected.emplace(spooledForm(runMessage(i)), 0);
+        } else {
+            EXPECT_EQ(status, 0) << "run " << i << ": " << runs[i]->errorOutput();
+            expected.emplace(spooledForm(runMessage(i)), 1);
+        }
+    }
+    EXPECT_GT(killed, Runs / 20);
+    std::map<std::string, int> found;
+    for (const std::int32_t n : SpooledMessageNumbers(program.folder(), 1, ReadCounter(program.folder()))) {
+        const std::string bytes = ReadBytes(MessageFilePath(program.folder(), n));
+        ++found[bytes];
+        EXPECT_TRUE(expected.contains(bytes)) << "message file " << n << " is not one whole message";
+    }
+    for (const auto& [bytes, survivor] : expected) {
+        const int times = found.contains(bytes) ? found.at(bytes) : 0;
+        if (survivor)
+            EXPECT_EQ(times, 1) << bytes.substr(0, 60);
+        else
+            EXPECT_LE(times, 1) << bytes.substr(0, 60);
+    }
+    EXPECT_TRUE(platform::NamedMutex::tryCreate(program.file("KestrovaPlovixWrite")).has_value());
+
+    // The next use of the spool clears what the killed runs left.
+    ChildProcess next = program.start({messages.file("1")}, Display::None);
+    EXPECT_EQ(next.wait(), 0) << next.errorOutput();
+    EXPECT_TRUE(temporaryFilesIn(program.folder()).empty());
+}
+
+TEST(KilledRuns, OfStandardInputNeverLeaveAPartialMessageNorTheSpoolLocked) {
+    constexpr int Runs = 30;
+    ProgramCopy program(WindowModule::Reporting);
+    ChildProcess display({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovix")});
+    ASSERT_EQ(display.readLine(), "held");
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(0, 5000);
+
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    for (int i = 0; i < Runs; ++i) {
+        runs.push_back(std::make_unique<ChildProcess>(program.start({"-"}, Display::None)));
+        runs.back()->writeInput(runMessage(i).substr(0, 100));
+    }
+    // Runs 0 to 19 get the rest of their input; every other one of them is then killed at a random
+    // moment of its hand-off. Runs 20 to 29 are killed while they read, the last three after all
+    // others have ended, so their temporary files are still there for the next run to clear.
+    for (int i = 0; i < 20; ++i) {
+        runs[i]->writeInput(runMessage(i).substr(100));
+        runs[i]->closeInput();
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        if (i % 2) runs[i]->kill(SIGKILL);
+    }
+    for (int i = 20; i < 27; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        runs[i]->kill(SIGKILL);
+    }
+    for (int i = 0; i < 27; ++i)
+        runs[i]->wait();
+    for (int i = 27; i < Runs; ++i) {
+        runs[i]->kill(SIGKILL);
+        runs[i]->wait();
+    }
+
+    std::map<std::string, int> whole;
+    for (int i = 0; i < Runs; ++i)
+        whole.emplace(spooledForm(runMessage(i)), i);
+    for (const std::int32_t n : SpooledMessageNumbers(program.folder(), 1, ReadCounter(program.folder())))
+        EXPECT_TRUE(whole.contains(ReadBytes(MessageFilePath(program.folder(), n)))) << "message file " << n;
+    for (int i = 0; i < 20; i += 2)
+        EXPECT_EQ(runs[i]->wait(), 0) << runs[i]->errorOutput();
+    EXPECT_TRUE(platform::NamedMutex::tryCreate(program.file("KestrovaPlovixWrite")).has_value());
+    EXPECT_GE(temporaryFilesIn(program.folder()).size(), 3u) << "the runs killed last left no file to clear";
+
+    ChildProcess next = program.start({"-"}, Display::None);
+    next.closeInput();
+    EXPECT_EQ(next.wait(), 0) << next.errorOutput();
+    EXPECT_TRUE(temporaryFilesIn(program.folder()).empty());
 }
 
 } // namespace
