@@ -10,6 +10,7 @@
 namespace platform {
 
 class FileChangeWatch : public QObject {
+    Q_OBJECT
   public:
     // Calls changed from the event loop each time the file name in folder has been written and
     // closed, or created or renamed into place; changes of other files of the folder are ignored.
