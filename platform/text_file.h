@@ -72,7 +72,8 @@ void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lin
 void CopyStandardInputLines(TextFileWriter& target, LineEnds lineEnds);
 
 // Deletes a temporary file of an atomic TextFileWriter whose writer is gone (killed midway): its
-// lock is free. True when it was deleted. Never fails: a file it cannot examine stays.
+// lock is free. A writer holds the lock from the file's creation to its rename, so this may run
+// at any time. True when it was deleted. Never fails: a file it cannot examine stays.
 bool RemoveAbandonedTemporaryFile(const std::string& path);
 
 } // namespace platform

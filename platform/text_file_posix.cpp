@@ -153,7 +153,9 @@ void TextFileWriter::openTemporaryFile() {
         }, named{};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
             ::stat(writtenPath_.c_str(), &named) == 0 && sameFile(opened, named)) {
-            if (::ftruncate(fd, 0) != 0) {
+            // Only a file left by an earlier process of the same id has content. Truncating an
+            // empty file would not be free: ext4 then writes the new data out at close.
+            if (opened.st_size > 0 && ::ftruncate(fd, 0) != 0) {
                 const int err = errno;
                 ::close(fd);
                 ::unlink(writtenPath_.c_str());
@@ -218,14 +220,23 @@ void TextFileWriter::commitAs(const std::string& path) {
     if (mode_ == Mode::ReplaceAtomically) checkReplaceable(path);
     const int fd = fd_;
     fd_ = -1;
-    // The temporary file goes before its descriptor does, while it is still locked as ours.
+    // The temporary file stays locked until it has its place: a second descriptor keeps the
+    // lock while the close reports the write's own errors (as a network file system gives them).
+    const int lock = mode_ == Mode::ReplaceAtomically ? ::dup(fd) : -1;
     auto fail = [&](int err) {
         if (mode_ == Mode::ReplaceAtomically) ::unlink(writtenPath_.c_str());
+        if (lock >= 0) ::close(lock);
         errno = err;
         InOutError::raiseErrno(path);
     };
+    if (mode_ == Mode::ReplaceAtomically && lock < 0) {
+        const int err = errno;
+        ::close(fd);
+        fail(err);
+    }
     if (::close(fd) != 0) fail(errno);
     if (mode_ == Mode::ReplaceAtomically && replaceFile(writtenPath_, path) != 0) fail(errno);
+    if (lock >= 0) ::close(lock);
 }
 
 void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lineEnds) {

@@ -38,8 +38,8 @@ void TForm1::watchCounterFile() {
 
 void TForm1::pollSpool() {
     const std::string& folder = Folder();
-    SpoolLock lock = TakeSpoolLock(folder);
     RemoveAbandonedTemporaryFiles(folder);
+    SpoolLock lock = TakeSpoolLock(folder);
     MessageCount = 0;
     MessageCount = ReadCounter(folder);
     // The decoded bytes are shown in the list font's character set.

@@ -35,7 +35,7 @@ void WriteCounter(const std::string& folder, std::int32_t value);
 void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target);
 
 // Deletes the temporary files of spool writers that were killed midway: those whose lock is free.
-// Call it holding the spool lock. Never fails: what it cannot delete stays for the next time.
+// Needs no spool lock. Never fails: what it cannot delete stays for the next time.
 void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
 // Handles pending window messages until no other process holds the file open; after

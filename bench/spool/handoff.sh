@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times delivering runs of plovix against cp of the same message, measured side by side in one
-# run: single runs one after the other, then 1000 runs started at once. Another process holds the
+# Times delivering runs of plovix against cp of the same message, and plovix - (the message on
+# standard input) against cat of it into a file, measured side by side in one run: single runs
+# one after the other, then 1000 runs started at once. Another process holds the
 # display instance's mutex, so every run only hands its message over, as behind a running window.
 # Usage: bench/spool/handoff.sh [build folder, default build]
 set -euo pipefail
@@ -63,6 +64,8 @@ checkSpool() {
 echo "one by one: $rounds alternating batches of $batch runs each"
 plovixNs=0
 cpNs=0
+stdinNs=0
+catNs=0
 for _ in $(seq "$rounds"); do
   emptySpool
   t0=$(now)
@@ -71,12 +74,23 @@ for _ in $(seq "$rounds"); do
   for i in $(seq "$batch"); do cp "$message" "$copies/m$i"; done
   t2=$(now)
   checkSpool "$batch"
+  emptySpool
+  t3=$(now)
+  for _ in $(seq "$batch"); do "$program/plovix" - < "$message"; done
+  t4=$(now)
+  for i in $(seq "$batch"); do cat "$message" > "$copies/m$i"; done
+  t5=$(now)
+  checkSpool "$batch"
   plovixNs=$((plovixNs + t1 - t0))
   cpNs=$((cpNs + t2 - t1))
+  stdinNs=$((stdinNs + t4 - t3))
+  catNs=$((catNs + t5 - t4))
 done
 runs=$((rounds * batch))
 awk -v p="$plovixNs" -v c="$cpNs" -v n="$runs" 'BEGIN {
   printf "  delivering run: %7.3f ms   cp: %7.3f ms   ratio %.2f (target 1.5 or less)\n", p / n / 1e6, c / n / 1e6, p / c }'
+awk -v p="$stdinNs" -v c="$catNs" -v n="$runs" 'BEGIN {
+  printf "  plovix -:       %7.3f ms   cat > file: %7.3f ms   ratio %.2f (target 1.5 or less)\n", p / n / 1e6, c / n / 1e6, p / c }'
 
 echo "at once: $concurrentRounds alternating rounds of $concurrent runs started together"
 plovixNs=0
