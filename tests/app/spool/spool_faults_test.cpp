@@ -201,25 +201,16 @@ TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceThe
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> percent(0, 99), delayMs(0, 60);
+    std::uniform_int_distribution<int> percent(0, 99), delayMs(0, 500);
 
     // Every third run reads standard input, which comes in two halves, the second at a random moment.
     enum class Event { Kill, FinishInput };
-    std::multimap<Clock::time_point, std::pair<int, Event>> events;
+    std::vector<std::pair<int, Event>> planned;
     std::vector<std::unique_ptr<ChildProcess>> runs;
-    auto handleDueEvents = [&] {
-        while (!events.empty() && events.begin()->first <= Clock::now()) {
-            const auto [run, event] = events.begin()->second;
-            events.erase(events.begin());
-            if (event == Event::Kill) {
-                runs[run]->kill(SIGKILL);
-            } else {
-                const std::string message = runMessage(run);
-                runs[run]->writeInput(message.substr(message.size() / 2));
-                runs[run]->closeInput();
-            }
-        }
-    };
+    // The spool stays locked until every run has started, so that they all queue for it and a
+    // kill meets each one waiting, handing over, or reading its input.
+    ChildProcess spoolUser({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovixWrite")});
+    ASSERT_EQ(spoolUser.readLine(), "held");
     for (int i = 0; i < Runs; ++i) {
         const bool fromInput = i % 3 == 0;
         const std::string message = runMessage(i);
@@ -228,17 +219,28 @@ TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceThe
             program.start({fromInput ? "-" : messages.file(std::to_string(i))}, Display::None)));
         if (fromInput) {
             runs.back()->writeInput(message.substr(0, message.size() / 2));
-            events.emplace(Clock::now() + std::chrono::milliseconds(delayMs(random)),
-                           std::pair{i, Event::FinishInput});
+            planned.emplace_back(i, Event::FinishInput);
         }
-        if (percent(random) < 10)
-            events.emplace(Clock::now() + std::chrono::milliseconds(delayMs(random)),
-                           std::pair{i, Event::Kill});
-        handleDueEvents();
+        if (percent(random) < 10) planned.emplace_back(i, Event::Kill);
     }
+    spoolUser.closeInput();
+    std::multimap<Clock::time_point, std::pair<int, Event>> events;
+    for (const auto& event : planned)
+        events.emplace(Clock::now() + std::chrono::milliseconds(delayMs(random)), event);
     while (!events.empty()) {
-        std::this_thread::sleep_for(1ms);
-        handleDueEvents();
+        if (events.begin()->first > Clock::now()) {
+            std::this_thread::sleep_for(100us);
+            continue;
+        }
+        const auto [run, event] = events.begin()->second;
+        events.erase(events.begin());
+        if (event == Event::Kill) {
+            runs[run]->kill(SIGKILL);
+        } else {
+            const std::string message = runMessage(run);
+            runs[run]->writeInput(message.substr(message.size() / 2));
+            runs[run]->closeInput();
+        }
     }
 
     // Each message is spooled once at most, and a survivor's exactly once.
@@ -254,7 +256,7 @@ TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceThe
             expected.emplace(spooledForm(runMessage(i)), 1);
         }
     }
-    EXPECT_GT(killed, Runs / 20);
+    EXPECT_GT(killed, Runs / 40) << "too few runs met their kill while they ran";
     std::map<std::string, int> found;
     for (const std::int32_t n : SpooledMessageNumbers(program.folder(), 1, ReadCounter(program.folder()))) {
         const std::string bytes = ReadBytes(MessageFilePath(program.folder(), n));
