@@ -18,6 +18,10 @@ FileKind KindOf(const std::string& path);
 // Size in bytes; raises InOutError when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 
+// Creates the folder with mode 0700 unless a folder of that name exists; raises InOutError when
+// that fails or the name is taken by something else.
+void MakeFolder(const std::string& path);
+
 // Deletes the file; raises InOutError when that fails.
 void DeleteFile(const std::string& path);
 

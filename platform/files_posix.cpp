@@ -29,6 +29,12 @@ std::int64_t FileSize(const std::string& path) {
     return st.st_size;
 }
 
+void MakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return;
+    if (errno == EEXIST && KindOf(path) == FileKind::Folder) return;
+    InOutError::raiseErrno(path);
+}
+
 void DeleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) InOutError::raiseErrno(path);
 }

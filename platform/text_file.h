@@ -22,14 +22,15 @@ class TextFileWriter {
     enum class Mode {
         // Creates or truncates the file at once; what was written before a failure stays.
         Truncate,
-        // Writes a temporary file beside it and renames it into place on commit, so readers and a
-        // killed writer leave either the old file or the whole new one. The temporary file,
-        // path + ".tmp" + the process id, stays locked by its writer (RemoveAbandonedTemporaryFile).
+        // Writes a temporary file and renames it into place on commit, so readers and a killed
+        // writer leave either the old file or the whole new one. The temporary file, the file's
+        // name + ".tmp" + the process id, stays locked by its writer (RemoveAbandonedTemporaryFile).
         ReplaceAtomically,
     };
 
-    // Files are created with mode 0600: they hold the user's mail and settings.
-    TextFileWriter(std::string path, Mode mode);
+    // Files are created with mode 0600: they hold the user's mail and settings. The temporary
+    // file of atomic mode lies beside the file, or in temporaryFolder on the same file system.
+    TextFileWriter(std::string path, Mode mode, const std::string& temporaryFolder = {});
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -48,7 +49,7 @@ class TextFileWriter {
 
   private:
     void flush();
-    void openTemporaryFile();
+    void openTemporaryFile(const std::string& temporaryFolder);
 
     std::string path_;
     std::string writtenPath_;

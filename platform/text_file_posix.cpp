@@ -123,9 +123,10 @@ TextReader OpenTextFile(const std::string& path) {
     return TextReader([file, path](std::string& text) { return readPiece(file->fd, path, text); }, path);
 }
 
-TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(path)), mode_(mode) {
+TextFileWriter::TextFileWriter(std::string path, Mode mode, const std::string& temporaryFolder)
+    : path_(std::move(path)), mode_(mode) {
     if (mode_ == Mode::ReplaceAtomically) {
-        openTemporaryFile();
+        openTemporaryFile(temporaryFolder);
         return;
     }
     writtenPath_ = path_;
@@ -140,8 +141,13 @@ TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(pa
     }
 }
 
-void TextFileWriter::openTemporaryFile() {
-    writtenPath_ = path_ + ".tmp" + std::to_string(::getpid());
+void TextFileWriter::openTemporaryFile(const std::string& temporaryFolder) {
+    std::string name = path_;
+    if (!temporaryFolder.empty()) {
+        const size_t slash = path_.find_last_of('/');
+        name = temporaryFolder + "/" + (slash == std::string::npos ? path_ : path_.substr(slash + 1));
+    }
+    writtenPath_ = name + ".tmp" + std::to_string(::getpid());
     for (;;) {
         const int fd =
             ::open(writtenPath_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);

@@ -42,11 +42,10 @@ void deliver(const std::vector<std::string>& args, const std::string& folder, St
         throw platform::InOutError(EOVERFLOW, CounterFilePath(folder), "Message counter at its limit");
     ++state.messageCount;
     WriteCounter(folder, state.messageCount);
-    const std::string target = MessageFilePath(folder, state.messageCount);
     if (incoming)
-        incoming->spoolAs(target);
+        incoming->spoolAs(MessageFilePath(folder, state.messageCount));
     else if (platform::FileExists(message))
-        SpoolMessage(message, iconNumber, target);
+        SpoolMessage(message, iconNumber, folder, state.messageCount);
     else
         // A missing message keeps its number without a file; readers skip such numbers.
         state.missingMessage = message;

@@ -1,8 +1,11 @@
 #include "app/spool/incoming_message.h"
 
+#include "app/spool/spool_files.h"
+
 IncomingMessage::IncomingMessage(const std::string& folder, std::int32_t iconNumber)
     : file_(std::make_unique<platform::TextFileWriter>(folder + "/incoming",
-                                                       platform::TextFileWriter::Mode::ReplaceAtomically)) {
+                                                       platform::TextFileWriter::Mode::ReplaceAtomically,
+                                                       TemporaryFolderOf(folder))) {
     file_->writeInteger(iconNumber);
 }
 

@@ -31,15 +31,13 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     return static_cast<std::int32_t>(n);
 }
 
-// True for the name of a temporary file that a writer of a spool file makes beside it:
-// "msgno.txt", "incoming" or a message file name, then ".tmp" and a process id.
-bool isSpoolTemporaryName(std::string_view name) {
+// True for the name of a temporary file of an atomic writer: a file name, ".tmp" and a process id.
+bool isTemporaryName(std::string_view name) {
     const size_t tmp = name.rfind(".tmp");
-    if (tmp == std::string_view::npos || tmp + 4 == name.size()) return false;
+    if (tmp == std::string_view::npos || tmp == 0 || tmp + 4 == name.size()) return false;
     for (const char c : name.substr(tmp + 4))
         if (c < '0' || c > '9') return false;
-    const std::string_view base = name.substr(0, tmp);
-    return base == "msgno.txt" || base == "incoming" || messageNumberOf(base).has_value();
+    return true;
 }
 
 } // namespace
@@ -50,6 +48,12 @@ std::string CounterFilePath(const std::string& folder) {
 
 std::string MessageFilePath(const std::string& folder, std::int32_t n) {
     return folder + "/email" + std::to_string(n) + ".msg";
+}
+
+std::string TemporaryFolderOf(const std::string& folder) {
+    const std::string path = folder + "/tmp";
+    platform::MakeFolder(path);
+    return path;
 }
 
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
@@ -73,27 +77,33 @@ std::int32_t ReadCounter(const std::string& folder) {
 void WriteCounter(const std::string& folder, std::int32_t value) {
     // Replaced, not truncated: a run killed while writing leaves the old counter, never a torn one.
     platform::TextFileWriter counter(CounterFilePath(folder),
-                                     platform::TextFileWriter::Mode::ReplaceAtomically);
+                                     platform::TextFileWriter::Mode::ReplaceAtomically,
+                                     TemporaryFolderOf(folder));
     counter.writeInteger(value);
     counter.commit();
 }
 
-void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target) {
-    platform::TextFileWriter copy(target, platform::TextFileWriter::Mode::ReplaceAtomically);
+void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& folder,
+                  std::int32_t n) {
+    const std::string target = MessageFilePath(folder, n);
+    platform::TextFileWriter copy(target, platform::TextFileWriter::Mode::ReplaceAtomically,
+                                  TemporaryFolderOf(folder));
     copy.writeInteger(iconNumber);
     platform::CopyTextLines(source, copy, platform::LineEnds::Cr);
     copy.commit();
 }
 
 void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+    const std::string temporary = folder + "/tmp";
+    if (platform::KindOf(temporary) != platform::FileKind::Folder) return;
     std::vector<std::string> names;
     try {
-        names = platform::EntryNamesIn(folder);
+        names = platform::EntryNamesIn(temporary);
     } catch (const platform::InOutError&) {
         return;
     }
     for (const std::string& name : names)
-        if (isSpoolTemporaryName(name)) platform::RemoveAbandonedTemporaryFile(folder + "/" + name);
+        if (isTemporaryName(name)) platform::RemoveAbandonedTemporaryFile(temporary + "/" + name);
 }
 
 void WaitUntilNotBusy(const std::string& path) {

@@ -36,12 +36,15 @@ class MessageInputTest : public ::testing::Test {
         return status;
     }
     std::string spooled(int n) { return ReadBytes(MessageFilePath(program.folder(), n)); }
+    // The message files and temporary files of the spool.
     std::vector<std::string> spoolFolder() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(program.folder()))
-            if (entry.path().filename().string().rfind("email", 0) == 0 ||
-                entry.path().filename().string().find(".tmp") != std::string::npos)
-                names.push_back(entry.path().filename().string());
+        for (const std::string& place : {program.folder(), program.file("tmp")})
+            if (fs::is_directory(place))
+                for (const auto& entry : fs::directory_iterator(place))
+                    if (entry.path().filename().string().rfind("email", 0) == 0 ||
+                        entry.path().filename().string().find(".tmp") != std::string::npos)
+                        names.push_back(entry.path().string());
         std::sort(names.begin(), names.end());
         return names;
     }

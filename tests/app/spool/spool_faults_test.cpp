@@ -25,12 +25,14 @@ using namespace std::chrono_literals;
 
 const std::string kept = "From: kept@example.org\r\nSubject: already spooled\r\n\r\nbody\r\n";
 
-// Files of the folder that a writer left unfinished.
+// Files that a writer left unfinished, in the program folder or its folder of temporary files.
 std::vector<std::string> temporaryFilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(".tmp") != std::string::npos)
-            names.push_back(entry.path().filename().string());
+    for (const std::string& place : {folder, folder + "/tmp"})
+        if (fs::is_directory(place))
+            for (const auto& entry : fs::directory_iterator(place))
+                if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                    names.push_back(entry.path().string());
     return names;
 }
 
@@ -65,10 +67,9 @@ const BadSpool badSpools[] = {
          mustSucceed(::chmod(counter.c_str(), 0444), "chmod");
      },
      "msgno.txt", "Permission denied", User::Unprivileged},
-    // Standard input cannot even be taken in there.
     {"a read-only folder",
      [](const ProgramCopy& p) { mustSucceed(::chmod(p.folder().c_str(), 0555), "chmod"); }, "msgno.txt",
-     "Permission denied", User::Unprivileged, "incoming"},
+     "Permission denied", User::Unprivileged},
     {"a counter that is a FIFO is never opened to wait for a writer",
      [](const ProgramCopy& p) {
          fs::remove(CounterFilePath(p.folder()));
@@ -144,6 +145,7 @@ echo "error $(cat "$disk/error")"
 echo "counter $(tr -d '\r' < "$disk/msgno.txt")"
 echo "spool $(ls "$disk" | grep -v -e '^plovix$' -e '^fill$' -e '^error$' | tr '\n' ' ')"
 cmp -s "$disk/email1.msg" "$5" && echo "message 1 whole"
+echo "temporary $(ls "$disk/tmp" | tr '\n' ' ')"
 )sh";
 
 TEST(FullDisk, FailsTheHandOffWithTheMessageFilesErrorAndKeepsTheSpool) {
@@ -161,13 +163,14 @@ TEST(FullDisk, FailsTheHandOffWithTheMessageFilesErrorAndKeepsTheSpool) {
     while (auto line = run.readLine())
         lines.push_back(*line);
     ASSERT_EQ(run.wait(), 0) << run.errorOutput();
-    ASSERT_EQ(lines.size(), 5u) << run.errorOutput();
+    ASSERT_EQ(lines.size(), 6u) << run.errorOutput();
     EXPECT_EQ(lines[0], "status 1");
     EXPECT_NE(lines[1].find(disk.file("email2.msg")), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("No space left on device"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "counter 2") << "the number is drawn before the copy";
-    EXPECT_EQ(lines[3], "spool KestrovaPlovix KestrovaPlovixWrite email1.msg msgno.txt ")
-        << "a temporary file stayed";
+    EXPECT_EQ(lines[3], "spool KestrovaPlovix KestrovaPlovixWrite email1.msg msgno.txt tmp ")
+        << "a file stayed";
+    EXPECT_EQ(lines[5], "temporary ") << "a temporary file stayed";
     EXPECT_EQ(lines[4], "message 1 whole");
 }
 

@@ -82,7 +82,7 @@ TEST_P(SpoolMessageTable, CopiesLineByLine) {
     WriteBytes(folder.file("in.eml"), c.message);
     // A stale file of that number from an earlier fault is overwritten.
     WriteBytes(MessageFilePath(folder.path(), 1), "stale content, longer than any case here\r\n");
-    SpoolMessage(folder.file("in.eml"), c.icon, MessageFilePath(folder.path(), 1));
+    SpoolMessage(folder.file("in.eml"), c.icon, folder.path(), 1);
     EXPECT_EQ(ReadBytes(MessageFilePath(folder.path(), 1)), c.spooled);
 }
 
@@ -94,12 +94,13 @@ TEST(SpoolMessage, AMessageThatCannotBeReadLeavesNoSpoolFile) {
     // Exists as a regular file, yet reading it fails.
     const std::string unreadable = "/proc/self/mem";
     try {
-        SpoolMessage(unreadable, 1, MessageFilePath(folder.path(), 1));
+        SpoolMessage(unreadable, 1, folder.path(), 1);
         FAIL() << "no error";
     } catch (const platform::InOutError& error) {
         EXPECT_EQ(error.path(), unreadable);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_FALSE(std::filesystem::exists(MessageFilePath(folder.path(), 1)));
+    EXPECT_TRUE(std::filesystem::is_empty(TemporaryFolderOf(folder.path()))) << "a temporary file stayed";
 }
 
 } // namespace
@@ -144,26 +145,27 @@ TEST(Counter, ThatIsNoRegularFileIsAnErrorNotAnEmptySpool) {
 
 TEST(AbandonedTemporaryFiles, OfTheSpoolGoWhenTheirWriterIsGone) {
     TempFolder folder;
+    const std::string temporary = TemporaryFolderOf(folder.path());
     const std::vector<std::string> abandoned = {"msgno.txt.tmp123", "email5.msg.tmp9", "incoming.tmp77"};
-    // Not the spool's temporary files, or not temporary files at all.
-    const std::vector<std::string> kept = {
-        "email5.msg",    "msgno.txt",        "Plovix.cfg.tmp5", "Plovix.lng.tmp5", "msgno.txt.tmpx",
-        "msgno.txt.tmp", "email05.msg.tmp3", "incoming",        "other.tmp12",     "KestrovaPlovixWrite"};
+    // Not temporary files of a writer.
+    const std::vector<std::string> kept = {"msgno.txt.tmpx", "msgno.txt.tmp", ".tmp12", "notes.txt"};
     for (const auto& names : {abandoned, kept})
         for (const std::string& name : names)
-            WriteBytes(folder.file(name), "x\r\n");
+            WriteBytes(temporary + "/" + name, "x\r\n");
+    // The spool itself is no place for temporary files.
+    WriteBytes(folder.file("email6.msg.tmp5"), "x\r\n");
 
     // A hand-off of another process that is still reading its message in.
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         platform::TextFileWriter incoming(folder.file("incoming"),
-                                          platform::TextFileWriter::Mode::ReplaceAtomically);
+                                          platform::TextFileWriter::Mode::ReplaceAtomically, temporary);
         incoming.writeLine("growing");
         ::pause();
         _exit(0);
     }
-    const std::string growing = folder.file("incoming.tmp" + std::to_string(writer));
+    const std::string growing = temporary + "/incoming.tmp" + std::to_string(writer);
     for (int i = 0; i < 5000 && !std::filesystem::exists(growing); ++i)
         ::usleep(1000);
 
@@ -172,9 +174,10 @@ TEST(AbandonedTemporaryFiles, OfTheSpoolGoWhenTheirWriterIsGone) {
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
     for (const std::string& name : abandoned)
-        EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+        EXPECT_FALSE(std::filesystem::exists(temporary + "/" + name)) << name;
     for (const std::string& name : kept)
-        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+        EXPECT_TRUE(std::filesystem::exists(temporary + "/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("email6.msg.tmp5")));
 
     RemoveAbandonedTemporaryFiles(folder.path());
     EXPECT_FALSE(std::filesystem::exists(growing)) << "the killed writer's file stays";
