@@ -22,6 +22,9 @@ std::int64_t FileSize(const std::string& path);
 // that fails or the name is taken by something else.
 void MakeFolder(const std::string& path);
 
+// Opens the file for reading and closes it again: raises InOutError when it cannot be opened.
+void OpenAndClose(const std::string& path);
+
 // Deletes the file; raises InOutError when that fails.
 void DeleteFile(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,13 @@ void MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) == 0) return;
     if (errno == EEXIST && KindOf(path) == FileKind::Folder) return;
     InOutError::raiseErrno(path);
+}
+
+void OpenAndClose(const std::string& path) {
+    // Not blocking: whatever the name stands for, the open returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) InOutError::raiseErrno(path);
+    ::close(fd);
 }
 
 void DeleteFile(const std::string& path) {

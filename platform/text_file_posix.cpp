@@ -155,8 +155,8 @@ void TextFileWriter::openTemporaryFile(const std::string& temporaryFolder) {
         // The lock tells whoever clears abandoned files that this one has a writer. Between the
         // open and the lock a clean-up may take the file away: then the name no longer leads to
         // the locked file, and the file is made anew.
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
             ::stat(writtenPath_.c_str(), &named) == 0 && sameFile(opened, named)) {
             // Only a file left by an earlier process of the same id has content. Truncating an
@@ -261,8 +261,8 @@ bool RemoveAbandonedTemporaryFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     const Descriptor file(fd);
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
+    struct stat named {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
     // A live writer holds the lock for as long as the file grows.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;

@@ -19,13 +19,18 @@
 
 void TForm1::Timer1Timer(QObject*) {
     // Stopped for the whole poll, so no second poll starts while this one waits for the spool
-    // lock or shows an error; the lock is released before the error dialog opens.
+    // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
-    platform::Guarded([this] { pollSpool(); });
+    pollGuard_.run([this] { pollSpool(); });
+    if (closeStarted_) return;
     Timer1->start();
+    watchCounterFile();
 }
 
 void TForm1::watchCounterFile() {
+    // From the first tick on: a poll while the window is still being mapped keeps a window manager
+    // (openbox) from activating the window when asked to at once.
+    if (findChild<platform::FileChangeWatch*>()) return;
     // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
     // second poll, and the poll that runs reads the counter after the change anyway.
     new platform::FileChangeWatch(

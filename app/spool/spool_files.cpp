@@ -1,14 +1,12 @@
 #include "app/spool/spool_files.h"
 
-#include "platform/file_busy.h"
+#include "platform/busy_wait.h"
 #include "platform/files.h"
 #include "platform/inout_error.h"
-#include "platform/process_messages.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -107,11 +105,5 @@ void RemoveAbandonedTemporaryFiles(const std::string& folder) {
 }
 
 void WaitUntilNotBusy(const std::string& path) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + BusyWaitLimit;
-    while (platform::FileIsBusy(path)) {
-        if (Clock::now() >= deadline)
-            throw platform::InOutError(EBUSY, path, "Held open by another program for 10 s");
-        platform::ProcessMessages();
-    }
+    platform::WaitWhileFileIsBusy(path);
 }

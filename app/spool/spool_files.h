@@ -2,13 +2,9 @@
 // The files of the message spool in the program folder: the counter "msgno.txt" and the message
 // files email<N>.msg. Read and write them only while holding the spool lock (spool_lock.h).
 // Every failing file operation raises platform::InOutError (106 for a counter that is no number).
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// How long WaitUntilNotBusy waits for another program to let go of a file.
-constexpr std::chrono::seconds BusyWaitLimit{10};
 
 // folder + "/msgno.txt".
 std::string CounterFilePath(const std::string& folder);
@@ -43,6 +39,6 @@ void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std:
 // Needs no spool lock. Never fails: what it cannot delete stays for the next time.
 void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
-// Handles pending window messages until no other process holds the file open; after
-// BusyWaitLimit raises InOutError with the file's path.
+// Handles pending window messages until no other process holds the file open; raises InOutError
+// naming the file when it is still busy after 10 s.
 void WaitUntilNotBusy(const std::string& path);

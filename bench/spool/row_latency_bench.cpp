@@ -57,9 +57,10 @@ std::vector<double> measure(BenchProgramFolder& folder, const std::string& messa
     state.args = {message};
     state.displayInstance = true;
     TForm1 form(std::move(state));
-    if (poll == Poll::TimerAlone) delete form.findChild<platform::FileChangeWatch*>();
     form.show();
-    handleEventsFor(300);
+    // The change watch comes with the first tick.
+    handleEventsFor(700);
+    if (poll == Poll::TimerAlone) delete form.findChild<platform::FileChangeWatch*>();
     RowPaints rows(*form.ListView1);
 
     std::mt19937 random(1);

@@ -49,7 +49,7 @@ class MessageInputTest : public ::testing::Test {
         return names;
     }
 
-    ProgramCopy program{WindowModule::Reporting};
+    ProgramCopy program{WindowProgram::Reporting};
     TempFolder messages;
     std::unique_ptr<ChildProcess> display;
 };

@@ -95,7 +95,7 @@ class BadSpoolState : public ::testing::TestWithParam<BadSpool> {};
 
 TEST_P(BadSpoolState, IsOneClearErrorThatLosesNothing) {
     const BadSpool& c = GetParam();
-    ProgramCopy program(WindowModule::Reporting);
+    ProgramCopy program(WindowProgram::Reporting);
     WriteBytes(program.file("m.eml"), kept);
     if (c.user == User::Unprivileged) program.giveToUnprivilegedUser();
     // No display: a failed hand-off goes to standard error; the first run leaves message 1.
@@ -151,7 +151,7 @@ echo "temporary $(ls "$disk/tmp" | tr '\n' ' ')"
 TEST(FullDisk, FailsTheHandOffWithTheMessageFilesErrorAndKeepsTheSpool) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     if (ChildProcess({"/usr/bin/unshare", "-m", "true"}).wait() != 0) GTEST_SKIP() << "no mount namespace";
-    ProgramCopy program(WindowModule::Reporting);
+    ProgramCopy program(WindowProgram::Reporting);
     TempFolder disk;
     WriteBytes(program.file("small.eml"), kept);
     WriteBytes(program.file("spooled.msg"), "-1\r\n" + kept);
@@ -168,7 +168,8 @@ TEST(FullDisk, FailsTheHandOffWithTheMessageFilesErrorAndKeepsTheSpool) {
     EXPECT_NE(lines[1].find(disk.file("email2.msg")), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("No space left on device"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "counter 2") << "the number is drawn before the copy";
-    EXPECT_EQ(lines[3], "spool KestrovaPlovix KestrovaPlovixWrite email1.msg msgno.txt tmp ")
+    EXPECT_EQ(lines[3],
+              "spool KestrovaPlovix KestrovaPlovixError KestrovaPlovixWrite email1.msg msgno.txt tmp ")
         << "a file stayed";
     EXPECT_EQ(lines[5], "temporary ") << "a temporary file stayed";
     EXPECT_EQ(lines[4], "message 1 whole");
@@ -196,7 +197,7 @@ std::string spooledForm(const std::string& message) {
 TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceTheSpoolIsNextUsed) {
     constexpr int Runs = 1000;
     using Clock = std::chrono::steady_clock;
-    ProgramCopy program(WindowModule::Reporting);
+    ProgramCopy program(WindowProgram::Reporting);
     TempFolder messages;
     ChildProcess display({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovix")});
     ASSERT_EQ(display.readLine(), "held");
@@ -283,7 +284,7 @@ TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceThe
 
 TEST(KilledRuns, OfStandardInputNeverLeaveAPartialMessageNorTheSpoolLocked) {
     constexpr int Runs = 30;
-    ProgramCopy program(WindowModule::Reporting);
+    ProgramCopy program(WindowProgram::Reporting);
     ChildProcess display({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovix")});
     ASSERT_EQ(display.readLine(), "held");
     const unsigned seed = std::random_device{}();

@@ -1,4 +1,5 @@
 #include "app/spool/spool_files.h"
+#include "platform/busy_wait.h"
 #include "platform/inout_error.h"
 #include "platform/text_file.h"
 #include "tests/platform/case_name.h"
@@ -197,7 +198,8 @@ TEST(WaitUntilNotBusy, GivesUpWithTheFilesPathOnceItWasHeldTooLong) {
         EXPECT_EQ(error.path(), path);
         EXPECT_EQ(error.code(), EBUSY);
     }
-    EXPECT_GE(std::chrono::steady_clock::now() - start, BusyWaitLimit) << "gave up before the limit";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, platform::BusyWaitLimit)
+        << "gave up before the limit";
     holder.closeInput();
     EXPECT_EQ(holder.wait(), 0);
     WaitUntilNotBusy(path);
