@@ -76,8 +76,10 @@ class ShutdownProcessTest : public ::testing::Test {
         return {};
     }
     void pressEscape(const std::string& window) { press(window, "Escape"); }
+    // New mail never takes the keyboard: as a user does, click the note pane first.
     void press(const std::string& window, const std::string& keys) {
-        xdotool({"windowactivate", "--sync", window, "key", keys});
+        xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1", "sleep", "0.2", "key",
+                 keys});
     }
     // The display instance has closed its window once its instance mutex is free.
     bool instanceEnded() {
