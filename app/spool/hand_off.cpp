@@ -45,7 +45,7 @@ void deliver(const std::vector<std::string>& args, const std::string& folder, St
     if (incoming)
         incoming->spoolAs(MessageFilePath(folder, state.messageCount));
     else if (platform::FileExists(message))
-        SpoolMessage(message, iconNumber, folder, state.messageCount);
+        SpoolMessage(message, iconNumber, MessageFilePath(folder, state.messageCount));
     else
         // A missing message keeps its number without a file; readers skip such numbers.
         state.missingMessage = message;

@@ -81,9 +81,8 @@ void WriteCounter(const std::string& folder, std::int32_t value) {
     counter.commit();
 }
 
-void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& folder,
-                  std::int32_t n) {
-    const std::string target = MessageFilePath(folder, n);
+void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target) {
+    const std::string folder = target.substr(0, target.find_last_of('/'));
     platform::TextFileWriter copy(target, platform::TextFileWriter::Mode::ReplaceAtomically,
                                   TemporaryFolderOf(folder));
     copy.writeInteger(iconNumber);

@@ -29,11 +29,10 @@ std::int32_t ReadCounter(const std::string& folder);
 // Replaces the counter file whole with the number and CR LF.
 void WriteCounter(const std::string& folder, std::int32_t value);
 
-// Writes the message file n of folder: the icon number as its first line, then every line of the
-// source file by the text-file rules, each ending in CR LF, copied in pieces whatever its size.
-// The file appears whole or not at all.
-void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& folder,
-                  std::int32_t n);
+// Writes the message file target (in a program folder): the icon number as its first line, then
+// every line of the source file by the text-file rules, each ending in CR LF, copied in pieces
+// whatever its size. The file appears whole or not at all.
+void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target);
 
 // Deletes the temporary files of spool writers that were killed midway: those whose lock is free.
 // Needs no spool lock. Never fails: what it cannot delete stays for the next time.

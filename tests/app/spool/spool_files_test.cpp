@@ -83,7 +83,7 @@ TEST_P(SpoolMessageTable, CopiesLineByLine) {
     WriteBytes(folder.file("in.eml"), c.message);
     // A stale file of that number from an earlier fault is overwritten.
     WriteBytes(MessageFilePath(folder.path(), 1), "stale content, longer than any case here\r\n");
-    SpoolMessage(folder.file("in.eml"), c.icon, folder.path(), 1);
+    SpoolMessage(folder.file("in.eml"), c.icon, MessageFilePath(folder.path(), 1));
     EXPECT_EQ(ReadBytes(MessageFilePath(folder.path(), 1)), c.spooled);
 }
 
@@ -95,7 +95,7 @@ TEST(SpoolMessage, AMessageThatCannotBeReadLeavesNoSpoolFile) {
     // Exists as a regular file, yet reading it fails.
     const std::string unreadable = "/proc/self/mem";
     try {
-        SpoolMessage(unreadable, 1, folder.path(), 1);
+        SpoolMessage(unreadable, 1, MessageFilePath(folder.path(), 1));
         FAIL() << "no error";
     } catch (const platform::InOutError& error) {
         EXPECT_EQ(error.path(), unreadable);
