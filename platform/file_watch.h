@@ -18,9 +18,13 @@ class FileChangeWatch : public QObject {
                     QObject* parent);
     ~FileChangeWatch() override;
 
+    // While disabled, changes pass without a call.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
   private:
     void readEvents();
 
+    bool enabled_ = true;
     std::string name_;
     std::function<void()> changed_;
     int fd_ = -1;

@@ -42,7 +42,7 @@ void FileChangeWatch::readEvents() {
         }
     }
     // One call for a burst of events: a poll reads everything that is new at once.
-    if (seen) changed_();
+    if (seen && enabled_) changed_();
 }
 
 } // namespace platform

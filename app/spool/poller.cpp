@@ -35,21 +35,21 @@ void TForm1::Timer1Timer(QObject*) {
     pollGuard_.run([this] { pollSpool(); });
     if (closeStarted_) return;
     Timer1->start();
-    watchCounterFile();
+    // From the first tick on: a poll while the window is still being mapped keeps a window
+    // manager (openbox) from activating the window when asked to at once.
+    if (auto* watch = findChild<platform::FileChangeWatch*>()) watch->setEnabled(true);
 }
 
 void TForm1::watchCounterFile() {
-    // From the first tick on: a poll while the window is still being mapped keeps a window manager
-    // (openbox) from activating the window when asked to at once.
-    if (findChild<platform::FileChangeWatch*>()) return;
     // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
     // second poll, and the poll that runs reads the counter after the change anyway.
-    new platform::FileChangeWatch(
+    auto* watch = new platform::FileChangeWatch(
         Folder(), "msgno.txt",
         [this] {
             if (Timer1->isActive()) Timer1Timer(Timer1);
         },
         this);
+    watch->setEnabled(false);
 }
 
 void TForm1::pollSpool() {
