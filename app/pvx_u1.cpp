@@ -36,6 +36,8 @@ platform::FontRecord windowFont() {
 TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startup_(std::move(startup)) {
     // FormCreate and what it calls reach the window through Form1 already.
     Form1 = this;
+    // Error dialogs belong to the window and show above it.
+    platform::SetErrorDialogOwner(this);
     setWindowTitle(QStringLiteral("Plovix! v6.0"));
     platform::SetFontRecord(*this, windowFont());
     platform::SetWidgetColor(*this, clWindow);
@@ -46,6 +48,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
     createPanes();
     createPopupMenu();
     passContextMenusUp();
+    connectViewer();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -112,6 +115,13 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The close box, the window menu and Escape all come here; the toolkit lets no second close
+    // in while FormClose waits.
+    const bool closed = platform::Guarded([this] { FormClose(this); });
+    if (!closed) {
+        event->ignore();
+        return;
+    }
     platform::Guarded([&] {
         QWidget::closeEvent(event);
         if (event->isAccepted()) emit Closed();

@@ -75,7 +75,7 @@ std::string sanitizerOptions(const std::string& name, const std::string& logPath
 class Driver {
   public:
     Driver(const Options& options)
-        : options_(options), random_(options.seed), x_(options.windowManager), program_(WindowModule::Real) {
+        : options_(options), random_(options.seed), x_(options.windowManager), program_(WindowProgram::Real) {
         fs::create_directory(logFolder());
         environment_ = {{"DISPLAY", x_.name()},
                         {"QT_QPA_PLATFORM", "xcb"},
