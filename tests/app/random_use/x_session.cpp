@@ -121,7 +121,8 @@ XSession::XSession(bool withWindowManager) {
         throw std::runtime_error("cannot open " + name_);
     }
     XSetErrorHandler(ignoreErrors);
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    // Pings come back to the root window, with either mask.
+    XSelectInput(display_, DefaultRootWindow(display_), StructureNotifyMask | SubstructureNotifyMask);
     if (withWindowManager) {
         openbox_ = startOpenbox(name_);
         if (openbox_ < 0) {
