@@ -100,7 +100,8 @@ class Driver {
         if (!closeWindow()) return fail(problem_);
         waitForDeliveries();
         if (!sanitizerReport().empty()) return fail("sanitizer report at the end");
-        std::printf("random use: passed, %d actions, %d deliveries\n", actions, deliveries_);
+        std::printf("random use: passed, %d actions, %d deliveries, %d dialogs closed\n", actions,
+                    deliveries_, dialogs_);
         return 0;
     }
 
@@ -191,7 +192,8 @@ class Driver {
         return report;
     }
 
-    // Dialogs and menus of the process get Escape; the main window never does, since it closes it.
+    // Dialogs and menus of the process get Escape, sent to their own window; the main window
+    // never does, since it closes it.
     void dismissOthers() {
         for (int round = 0; round < 5; ++round) {
             const XSession::ProcessWindows windows = x_.windowsOf(pid_);
@@ -200,14 +202,9 @@ class Driver {
             for (const auto& w : windows.windows)
                 if (!main || w.window != main->window) others.push_back(w);
             if (others.empty()) return;
-            const XSession::Frame& other = others.front();
-            x_.moveTo(other.x + other.width / 2, other.y + 2);
-            if (std::find_if(windows.popups.begin(), windows.popups.end(),
-                             [&](const auto& p) { return p.window == other.window; }) == windows.popups.end())
-                x_.focus(other.window);
-            sleepMs(30);
+            if (others.size() > windows.popups.size()) ++dialogs_;
             note("Escape to a dialog or menu");
-            x_.tap(XK_Escape);
+            x_.sendKey(others.front().window, XK_Escape);
             sleepMs(80);
         }
     }
@@ -363,19 +360,24 @@ class Driver {
         const bool choose = chance(0.7);
         note("menu: Down x" + std::to_string(downs) + (submenu ? ", Right" : "") +
              (choose ? ", Return" : ", Escape"));
-        for (int i = 0; i < downs; ++i) {
-            x_.tap(XK_Down);
-            sleepMs(5);
-        }
+        // The keys go to the menu's own window, so none can reach the main window once it closes.
+        const auto toMenu = [&](unsigned long keysym) {
+            const auto popups = x_.windowsOf(pid_).popups;
+            if (popups.empty()) return false;
+            x_.sendKey(popups.back().window, keysym);
+            sleepMs(8);
+            return true;
+        };
+        for (int i = 0; i < downs; ++i)
+            if (!toMenu(XK_Down)) return;
         if (submenu) {
-            x_.tap(XK_Right);
+            toMenu(XK_Right);
             sleepMs(40);
             for (int i = uniform(0, 3); i > 0; --i)
-                x_.tap(XK_Down);
+                toMenu(XK_Down);
         }
         sleepMs(20);
-        if (x_.windowsOf(pid_).popups.empty()) return;
-        x_.tap(choose ? XK_Return : XK_Escape);
+        toMenu(choose ? XK_Return : XK_Escape);
         sleepMs(150);
     }
 
@@ -446,6 +448,7 @@ class Driver {
     std::list<ChildProcess> deliveriesRunning_;
     pid_t pid_ = -1;
     int deliveries_ = 0;
+    int dialogs_ = 0;
     std::deque<std::string> events_;
     std::string problem_;
 };

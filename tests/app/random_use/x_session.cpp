@@ -212,6 +212,23 @@ void XSession::tap(unsigned long keysym) {
     if (shifted) key(XK_Shift_L, false);
 }
 
+void XSession::sendKey(unsigned long window, unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return;
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display_;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display_);
+        event.xkey.time = CurrentTime;
+        event.xkey.keycode = code;
+        event.xkey.same_screen = True;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display_);
+}
+
 void XSession::focus(unsigned long window) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XFlush(display_);

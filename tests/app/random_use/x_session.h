@@ -41,6 +41,9 @@ class XSession {
     void key(unsigned long keysym, bool press);
     // Presses and releases the key, with Shift where the keysym needs it.
     void tap(unsigned long keysym);
+    // Sends the key to that window alone, wherever the keyboard is: an Escape meant for a menu
+    // or a dialog must never reach the main window, which it would close.
+    void sendKey(unsigned long window, unsigned long keysym);
     void focus(unsigned long window);
     void moveResize(unsigned long window, int x, int y, int width, int height);
     void sync();
