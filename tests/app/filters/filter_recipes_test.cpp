@@ -120,7 +120,7 @@ class FilterRecipesTest : public ::testing::TestWithParam<Filter> {
 
     void deliverThrough(const Filter& filter, const std::string& recipe, int n) {
         ChildProcess run = runFilter(filter, recipe);
-        run.writeInput(message(n));
+        ASSERT_TRUE(run.writeInput(message(n)));
         run.closeInput();
         // A filter that waited for the window would wait until it closes: far longer than this.
         for (int i = 0; i < 400 && run.running(); ++i)
