@@ -43,11 +43,15 @@ std::string readmeRecipe(const std::string& heading) {
     return recipe;
 }
 
-// The recipe's display is this test's X server.
+// The recipe's display is this test's X server. Only the value of DISPLAY changes: procmail's
+// ":0" starts a recipe.
 std::string onThisDisplay(std::string recipe) {
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    for (std::size_t at = recipe.find(":0"); at != std::string::npos; at = recipe.find(":0", at + 1))
-        recipe.replace(at, 2, display);
+    for (const std::string setting : {"DISPLAY=:0", "DISPLAY=\":0"}) {
+        for (std::size_t at = recipe.find(setting); at != std::string::npos;
+             at = recipe.find(setting, at + 1))
+            recipe.replace(at + setting.size() - 2, 2, display);
+    }
     return recipe;
 }
 
