@@ -1,6 +1,7 @@
 #include "app/settings/actual_language.h"
 
 #include "app/settings/text_lines.h"
+#include "platform/ascii_case.h"
 #include "platform/file_bytes.h"
 #include "platform/inout_error.h"
 
@@ -15,14 +16,6 @@ std::string_view trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(Blanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
 }
 
 // The section that a head line opens, as the reader sees it: "[" up to the first "]", blanks
@@ -44,12 +37,13 @@ bool isBrokenHead(std::string_view line) {
 bool isActualKey(std::string_view line) {
     if (isBrokenHead(line)) return false;
     const size_t equals = line.find('=');
-    return equals != std::string_view::npos && sameName(trimmed(line.substr(0, equals)), "Actual");
+    return equals != std::string_view::npos &&
+           EqualIgnoringAsciiCase(trimmed(line.substr(0, equals)), "Actual");
 }
 
 bool isLanguageHead(const TextLine& line) {
     const std::optional<std::string_view> section = sectionOf(line.text);
-    return section && sameName(*section, "Language");
+    return section && EqualIgnoringAsciiCase(*section, "Language");
 }
 
 bool isEmptyLine(const TextLine& line) {

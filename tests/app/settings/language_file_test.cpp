@@ -1,7 +1,9 @@
 // "Plovix.lng" without the window: the submenu's entries from the raw lines, and the record of
 // the language in use written into the file with every other byte kept.
 #include "app/settings/actual_language.h"
+#include "app/settings/ini_file.h"
 #include "app/settings/language_file.h"
+#include "app/settings/language_texts.h"
 #include "platform/inout_error.h"
 #include "tests/platform/temp_folder.h"
 
@@ -44,6 +46,36 @@ TEST(LanguageEntries, Cases) {
         SCOPED_TRACE(c.catches);
         EXPECT_EQ(LanguageEntries(c.text), c.entries);
     }
+}
+
+TEST(ReadLanguageTexts, KeysOfTheSectionWithTheDefaultsForTheMissingOnes) {
+    const IniFile file = IniFile::FromText("[Deutsch]\r\n"
+                                           "form1listview1columns0caption = Von:\r\n"
+                                           "Form1SetQoutesColor1Caption=&Zitatfarbe...\r\n"
+                                           "Form1SetQuotesColor1Caption=not the key\r\n"
+                                           "Form1Message1Caption=\r\n"
+                                           "PANEL_TEXT=%s neue E-Mail(s)\r\n"
+                                           "[English]\r\n"
+                                           "Form1ListView1Columns1Caption=Topic:\r\n");
+    const LanguageTexts texts = ReadLanguageTexts(file, "DEUTSCH");
+    EXPECT_EQ(texts.captions[0], "Von:") << "names without regard to case, the value trimmed";
+    EXPECT_EQ(texts.captions[1], "Subject:") << "another section's key does not count";
+    EXPECT_EQ(texts.captions[9], "&Zitatfarbe...") << "the quotes item's key is spelled Qoutes";
+    EXPECT_EQ(texts.captions[13], "Lis&t") << "the list item's default takes t as its access key";
+    EXPECT_EQ(texts.captions[14], "") << "an empty value is an empty caption, not the default";
+    EXPECT_EQ(texts.noteTemplate, "%s neue E-Mail(s)");
+
+    const LanguageTexts missing = ReadLanguageTexts(file, "Magyar");
+    for (size_t i = 0; i < CaptionKeys.size(); ++i)
+        EXPECT_EQ(missing.captions[i], CaptionKeys[i].defaultText);
+    EXPECT_EQ(missing.noteTemplate, "%s new e-mail(s) arrived!");
+}
+
+TEST(RecordedLanguage, ActualOfTheLanguageSectionOrEnglish) {
+    EXPECT_EQ(RecordedLanguage(IniFile::FromText("[language]\nACTUAL= magyar \n")), "magyar");
+    EXPECT_EQ(RecordedLanguage(IniFile::FromText("[Language]\r\nOther=x\r\n")), "English");
+    EXPECT_EQ(RecordedLanguage(IniFile::FromText("[English]\r\nActual=Deutsch\r\n")), "English");
+    EXPECT_EQ(RecordedLanguage(IniFile::FromText("[Language]\r\nActual=\r\n")), "");
 }
 
 struct ActualCase {
