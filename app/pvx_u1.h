@@ -13,6 +13,7 @@
 
 struct MessageHeaders;
 class QAction;
+class QActionGroup;
 class QMenu;
 
 class QTimer;
@@ -77,6 +78,13 @@ class TForm1 : public QWidget {
 
     void FormCreate(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
+    // The first showing: applies the language that "Plovix.lng" records and builds the submenu.
+    void FormShow(QObject* Sender);
+    // Records name in "Plovix.lng" and sets the texts of its section; nothing without the file.
+    // Raises InOutError "Unable to write to <path>" before changing any text.
+    void ApplyLanguage(const std::string& name);
+    // The click of a language entry: checks it and applies its language.
+    void NyelvClick(QObject* Sender);
     // The new-mail poll of each tick: lists every message the spool got since the last one.
     void Timer1Timer(QObject* Sender);
 
@@ -101,6 +109,7 @@ class TForm1 : public QWidget {
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void pollSpool();
@@ -117,6 +126,10 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    // FormShow runs on the first showing only.
+    bool formShown_ = false;
+    // The radio group of the language entries.
+    QActionGroup* languageEntries_ = nullptr;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

@@ -37,6 +37,7 @@ void TForm1::createPanes() {
     platform::SetFontRecord(*ListView1, listFont());
     platform::SetWidgetColor(*ListView1, clWindow);
     ListView1->setCursor(Qt::PointingHandCursor);
+    ListView1->setAccessibleName(QStringLiteral("Message list"));
     for (const char* caption : {"From:", "Subject:", "To:"})
         ListView1->addColumn(QString::fromLatin1(caption), 50);
     setHeight(*ListView1, 98);
