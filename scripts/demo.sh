@@ -15,7 +15,8 @@ folder=$root/out/program
 rm -rf "$folder"
 mkdir -p "$folder"
 cp -r build/bin/plovix build/bin/libplovix-gui.so build/bin/bmp "$folder"/
-[ -f build/bin/Plovix.lng ] && cp build/bin/Plovix.lng "$folder"/
+# The language file records the language picked: an existing one stays.
+[ -e "$folder/Plovix.lng" ] || cp dist/Plovix.lng "$folder"/
 
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

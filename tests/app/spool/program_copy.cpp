@@ -10,6 +10,8 @@ ProgramCopy::ProgramCopy(WindowModule module) {
                   file("libplovix-gui.so"));
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
         if (entry.path().filename() == "CMakeLists.txt") continue;
+        // The language file is laid out by the main job and the install script only.
+        if (entry.path().filename() == "Plovix.lng") continue;
         fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);
     }
 }
