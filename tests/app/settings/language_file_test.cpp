@@ -7,6 +7,8 @@
 #include "platform/inout_error.h"
 #include "tests/platform/temp_folder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -221,6 +223,68 @@ TEST_F(RecordLanguageAsUserTest, AReadOnlyFileInAWritableFolderIsNotReplaced) {
 TEST_F(RecordLanguageAsUserTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     EXPECT_EQ(recordAsUserWhoMayNotWrite(path, folder.path(), 0644, 0555), 1);
     EXPECT_EQ(ReadBytes(path), "[Language]\r\nActual=Deutsch\r\n");
+}
+
+// Valid UTF-8: the system code page of this platform, in which captions reach the toolkit.
+bool isUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The character at position as one UTF-8 sequence, ASCII letters in small case.
+std::string accessKey(const std::string& caption, size_t position) {
+    const auto lead = static_cast<unsigned char>(caption[position]);
+    if (lead < 0x80) return std::string(1, static_cast<char>(std::tolower(lead)));
+    const size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+    return caption.substr(position, length);
+}
+
+TEST(ShippedLanguageFile, RecordsEnglishAndGivesEveryKeyInEveryLanguage) {
+    const std::string text = ReadBytes(PVX_SHIPPED_LANGUAGE_FILE);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(isUtf8(text));
+    for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1))
+        ASSERT_TRUE(lf > 0 && text[lf - 1] == '\r') << "CR LF line ends, at byte " << lf;
+    ASSERT_TRUE(text.ends_with("\r\n"));
+
+    const IniFile file = IniFile::FromText(text);
+    EXPECT_EQ(RecordedLanguage(file), "English");
+    const std::vector<std::string> languages = LanguageEntries(text);
+    EXPECT_EQ(languages,
+              (std::vector<std::string>{"English", "Deutsch", "Magyar",
+                                        "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"}));
+    for (const std::string& language : languages) {
+        SCOPED_TRACE(language);
+        std::vector<std::string> accessKeys;
+        for (size_t i = 0; i < CaptionKeys.size(); ++i) {
+            const std::optional<std::string> caption = file.Value(language, CaptionKeys[i].key);
+            ASSERT_TRUE(caption && !caption->empty()) << CaptionKeys[i].key;
+            const size_t amp = caption->find('&');
+            if (i < 3) {
+                EXPECT_EQ(amp, std::string::npos) << "no access key in a column caption";
+                continue;
+            }
+            ASSERT_NE(amp, std::string::npos) << CaptionKeys[i].key << " has an access key";
+            const std::string key = accessKey(*caption, amp + 1);
+            EXPECT_EQ(std::count(accessKeys.begin(), accessKeys.end(), key), 0)
+                << CaptionKeys[i].key << ": one access key per menu item";
+            accessKeys.push_back(key);
+        }
+        const std::optional<std::string> note = file.Value(language, NoteTemplateKey.key);
+        ASSERT_TRUE(note);
+        EXPECT_NE(note->find("%s"), std::string::npos) << "the note shows the count";
+    }
 }
 
 } // namespace
