@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <array>
 
@@ -106,5 +107,6 @@ void TForm1::showEvent(QShowEvent* event) {
     // A change of the stacking shows the window anew; only the first showing is FormShow's.
     if (formShown_) return;
     formShown_ = true;
-    platform::Guarded([this] { FormShow(this); });
+    // Right after the window is up, so that an error dialog of the language file never holds it back.
+    QTimer::singleShot(0, this, [this] { platform::Guarded([this] { FormShow(this); }); });
 }

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     });
     TForm1 form(RunWithoutArgumentsIn(argv[1]));
     form.show();
+    // The first showing's handler runs once the window is up.
+    QCoreApplication::processEvents();
     say("shown " + std::to_string(form.isVisible()));
     for (const std::string& caption : Captions(form))
         say("caption " + caption);

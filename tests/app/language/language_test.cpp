@@ -110,6 +110,8 @@ class LanguageTest : public ::testing::Test {
         MessageCount = messageCount;
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // FormShow runs right after the window is up.
+        QCoreApplication::processEvents();
     }
 
     QAction* entry(int index) const { return form->Language1->actions().at(index); }
