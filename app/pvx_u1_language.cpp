@@ -69,7 +69,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
     setCaptions(*this, texts);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
-    platform::WaitWhileBusy(path);
+    platform::WaitWhileFileIsBusy(path);
 }
 
 void TForm1::FormShow(QObject*) {
@@ -77,7 +77,7 @@ void TForm1::FormShow(QObject*) {
     if (!platform::FileExists(path)) return;
     const std::string name = RecordedLanguage(IniFile::Read(path));
     LanguageName = name;
-    platform::WaitWhileBusy(path);
+    platform::WaitWhileFileIsBusy(path);
     ApplyLanguage(name);
 
     if (!languageEntries_) languageEntries_ = new QActionGroup(this);

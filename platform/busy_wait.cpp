@@ -2,24 +2,18 @@
 
 #include "platform/file_busy.h"
 #include "platform/inout_error.h"
+#include "platform/process_messages.h"
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace platform {
 
-namespace {
-constexpr auto Pause = std::chrono::milliseconds(1);
-constexpr auto Limit = std::chrono::seconds(10);
-} // namespace
-
-void WaitWhileBusy(const std::string& path) {
-    const auto giveUp = std::chrono::steady_clock::now() + Limit;
+void WaitWhileFileIsBusy(const std::string& path, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (FileIsBusy(path)) {
-        if (std::chrono::steady_clock::now() >= giveUp)
-            throw InOutError(EBUSY, path, "The file stays in use by another process");
-        std::this_thread::sleep_for(Pause);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw InOutError(EBUSY, path, "Another program keeps the file open");
+        ProcessMessages();
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// The waits of the system on a file that another process has open. Raises InOutError (EBUSY,
-// naming the file) when the file stays busy for 10 seconds, so that no wait lasts for ever.
+// The system's waits on a file that another process holds open: pending window messages are
+// handled between tries (about 1 ms each), and no wait lasts for ever.
+// Raises InOutError (EBUSY, naming the file) when the file is still busy after the limit.
+#include <chrono>
 #include <string>
 
 namespace platform {
 
-// Tries FileIsBusy again and again, 1 ms apart, without handling window messages.
-void WaitWhileBusy(const std::string& path);
+inline constexpr std::chrono::milliseconds BusyWaitLimit{10000};
+
+// Returns once FileIsBusy(path) is false.
+void WaitWhileFileIsBusy(const std::string& path, std::chrono::milliseconds limit = BusyWaitLimit);
 
 } // namespace platform

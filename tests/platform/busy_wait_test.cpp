@@ -1,5 +1,5 @@
 // The wait on a file that another process has open: it ends when the file is let go, and it
-// gives up with an error naming the file when the file stays busy.
+// gives up with an error naming the file when the file stays busy past the limit.
 #include "platform/busy_wait.h"
 #include "platform/inout_error.h"
 #include "tests/platform/child_process.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class WaitWhileBusyTest : public ::testing::Test {
+class WaitWhileFileIsBusyTest : public ::testing::Test {
   protected:
     void SetUp() override { WriteBytes(path, "[Language]\r\n"); }
 
@@ -20,23 +20,23 @@ class WaitWhileBusyTest : public ::testing::Test {
     std::string path = folder.file("Plovix.lng");
 };
 
-TEST_F(WaitWhileBusyTest, EndsWhenTheOtherProcessLetsTheFileGo) {
+TEST_F(WaitWhileFileIsBusyTest, EndsWhenTheOtherProcessLetsTheFileGo) {
     ChildProcess reader({PVX_PROCESS_HELPER, "open", path});
     ASSERT_EQ(reader.readLine(), "open");
     std::thread letGo([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         reader.closeInput();
     });
-    EXPECT_NO_THROW(platform::WaitWhileBusy(path));
+    EXPECT_NO_THROW(platform::WaitWhileFileIsBusy(path));
     letGo.join();
     EXPECT_EQ(reader.wait(), 0);
 }
 
-TEST_F(WaitWhileBusyTest, GivesUpWithTheFileNamedWhenItStaysBusy) {
+TEST_F(WaitWhileFileIsBusyTest, GivesUpWithTheFileNamedWhenItStaysBusy) {
     ChildProcess reader({PVX_PROCESS_HELPER, "open", path});
     ASSERT_EQ(reader.readLine(), "open");
     try {
-        platform::WaitWhileBusy(path);
+        platform::WaitWhileFileIsBusy(path, std::chrono::milliseconds(300));
         FAIL() << "the wait ended while the file was busy";
     } catch (const platform::InOutError& error) {
         EXPECT_EQ(error.code(), EBUSY);
