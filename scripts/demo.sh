@@ -16,7 +16,7 @@ rm -rf "$folder"
 mkdir -p "$folder"
 cp -r build/bin/plovix build/bin/libplovix-gui.so build/bin/bmp "$folder"/
 # The language file records the language picked: an existing one stays.
-[ -e "$folder/Plovix.lng" ] || cp dist/Plovix.lng "$folder"/
+[ -e "$folder/Plovix.lng" ] || install -m 0600 dist/Plovix.lng "$folder/Plovix.lng"
 
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
