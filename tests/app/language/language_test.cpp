@@ -20,46 +20,46 @@
 namespace {
 
 using Menu = std::vector<std::pair<std::string, bool>>;
-using Captions_ = std::vector<std::string>;
+using CaptionList = std::vector<std::string>;
 
-const Captions_ CreationCaptions = {"From:",
-                                    "Subject:",
-                                    "To:",
-                                    "Set note &background color...",
-                                    "Set &list background color...",
-                                    "Set &text background color...",
-                                    "Set note &font...",
-                                    "Set list f&ont...",
-                                    "Set text fo&nt...",
-                                    "Set &quotes color...",
-                                    "L&anguage",
-                                    "Al&ways on top",
-                                    "Not&e",
-                                    "Li&st",
-                                    "&Message"};
+const CaptionList CreationCaptions = {"From:",
+                                      "Subject:",
+                                      "To:",
+                                      "Set note &background color...",
+                                      "Set &list background color...",
+                                      "Set &text background color...",
+                                      "Set note &font...",
+                                      "Set list f&ont...",
+                                      "Set text fo&nt...",
+                                      "Set &quotes color...",
+                                      "L&anguage",
+                                      "Al&ways on top",
+                                      "Not&e",
+                                      "Li&st",
+                                      "&Message"};
 
 // The defaults of the key table differ from the creation captions in the list item's access key.
-Captions_ defaults() {
-    Captions_ captions = CreationCaptions;
+CaptionList defaults() {
+    CaptionList captions = CreationCaptions;
     captions[13] = "Lis&t";
     return captions;
 }
 
-const Captions_ GermanCaptions = {"Von:",
-                                  "Betreff:",
-                                  "An:",
-                                  "&Hintergrund der Notiz...",
-                                  "Hintergrund der &Liste...",
-                                  "Hintergrund des &Textes...",
-                                  "&Schrift der Notiz...",
-                                  "Schrift der L&iste...",
-                                  "Schrift des Te&xtes...",
-                                  "&Zitatfarbe...",
-                                  "S&prache",
-                                  "&Immer im Vordergrund",
-                                  "N&otiz",
-                                  "Lis&te",
-                                  "&Nachricht"};
+const CaptionList GermanCaptions = {"Von:",
+                                    "Betreff:",
+                                    "An:",
+                                    "&Hintergrund der Notiz...",
+                                    "Hintergrund der &Liste...",
+                                    "Hintergrund des &Textes...",
+                                    "&Schrift der Notiz...",
+                                    "Schrift der L&iste...",
+                                    "Schrift des Te&xtes...",
+                                    "&Zitatfarbe...",
+                                    "S&prache",
+                                    "&Immer im Vordergrund",
+                                    "N&otiz",
+                                    "Lis&te",
+                                    "&Nachricht"};
 
 const char* const CaptionKeyNames[] = {"Form1ListView1Columns0Caption",
                                        "Form1ListView1Columns1Caption",
@@ -78,7 +78,7 @@ const char* const CaptionKeyNames[] = {"Form1ListView1Columns0Caption",
                                        "Form1Message1Caption"};
 
 // A section with every key, lines ended by lineEnd.
-std::string section(const std::string& head, const Captions_& captions, const std::string& panelText,
+std::string section(const std::string& head, const CaptionList& captions, const std::string& panelText,
                     const std::string& lineEnd = "\r\n") {
     std::string text = head + lineEnd;
     for (size_t i = 0; i < captions.size(); ++i)
@@ -89,7 +89,7 @@ std::string section(const std::string& head, const Captions_& captions, const st
 const std::string English = section("[English]", defaults(), "%s new e-mail(s) arrived!");
 const std::string German = section("[Deutsch]", GermanCaptions, "%s neue E-Mail(s) angekommen!");
 
-Captions_ withCaption(Captions_ captions, size_t index, const std::string& caption) {
+CaptionList withCaption(CaptionList captions, size_t index, const std::string& caption) {
     captions[index] = caption;
     return captions;
 }
@@ -126,7 +126,7 @@ struct ShowCase {
     const char* catches;
     std::string file;
     std::int32_t messageCount;
-    Captions_ captions;
+    CaptionList captions;
     std::string note;
     Menu menu;
     // The file afterwards; nothing means unchanged.

@@ -140,6 +140,8 @@ class RecordLanguageTest : public ::testing::Test {
 TEST_F(RecordLanguageTest, ReplacesTheFileKeepingItsPermissions) {
     WriteBytes(path, "[Language]\r\nActual=English\r\n");
     ::chmod(path.c_str(), 0640);
+    // Root replaces a user's file: it stays the user's.
+    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     struct stat before {};
     ::stat(path.c_str(), &before);
 
@@ -150,6 +152,8 @@ TEST_F(RecordLanguageTest, ReplacesTheFileKeepingItsPermissions) {
     ::stat(path.c_str(), &after);
     EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed over the old one";
     EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
         ++files;
