@@ -141,7 +141,9 @@ TEST_F(RecordLanguageTest, ReplacesTheFileKeepingItsPermissions) {
     WriteBytes(path, "[Language]\r\nActual=English\r\n");
     ::chmod(path.c_str(), 0640);
     // Root replaces a user's file: it stays the user's.
-    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     struct stat before {};
     ::stat(path.c_str(), &before);
 
