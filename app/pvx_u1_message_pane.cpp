@@ -13,14 +13,12 @@ void TForm1::createMessagePane() {
     platform::SetWidgetColor(*Memo2, clWhite);
     // It only fills the area while Memo1 is hidden; keys typed into it would never be seen.
     Memo2->setFocusPolicy(Qt::NoFocus);
-    Memo2->setAccessibleName(QStringLiteral("Message backdrop"));
     stack_->addFillPane(Memo2);
 
     Memo1 = new TColorMemo(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     platform::SetWidgetColor(*Memo1, clWindow);
-    Memo1->setAccessibleName(QStringLiteral("Message"));
     // The quote rule; its DefKeyColor is the quotes color that the settings and the quotes color
     // command write.
     TColorRule& quotes = Memo1->ColorRules().Add();

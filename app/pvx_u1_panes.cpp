@@ -37,7 +37,6 @@ void TForm1::createPanes() {
     platform::SetFontRecord(*ListView1, listFont());
     platform::SetWidgetColor(*ListView1, clWindow);
     ListView1->setCursor(Qt::PointingHandCursor);
-    ListView1->setAccessibleName(QStringLiteral("Message list"));
     for (const char* caption : {"From:", "Subject:", "To:"})
         ListView1->addColumn(QString::fromLatin1(caption), 50);
     setHeight(*ListView1, 98);
@@ -47,6 +46,11 @@ void TForm1::createPanes() {
     stack_->addTopPane(Splitter2);
 
     createMessagePane();
+
+    // Names a screen reader's user can tell apart; the note pane's name is its text.
+    ListView1->setAccessibleName(QStringLiteral("Message list"));
+    Memo1->setAccessibleName(QStringLiteral("Message"));
+    Memo2->setAccessibleName(QStringLiteral("Message backdrop"));
 }
 
 void TForm1::passContextMenusUp() {
