@@ -76,8 +76,6 @@ class TForm1 : public QWidget {
     QTimer* Timer1;
     platform::ImageList ImageList1;
 
-    void FormCreate(QObject* Sender);
-    void FormKeyPress(QObject* Sender, QChar& Key);
     // The first showing: applies the language that "Plovix.lng" records and builds the submenu.
     void FormShow(QObject* Sender);
     // Records name in "Plovix.lng" and sets the texts of its section; nothing without the file.
@@ -85,6 +83,9 @@ class TForm1 : public QWidget {
     void ApplyLanguage(const std::string& name);
     // The click of a language entry: checks it and applies its language.
     void NyelvClick(QObject* Sender);
+
+    void FormCreate(QObject* Sender);
+    void FormKeyPress(QObject* Sender, QChar& Key);
     // The new-mail poll of each tick: lists every message the spool got since the last one.
     void Timer1Timer(QObject* Sender);
 
@@ -107,11 +108,16 @@ class TForm1 : public QWidget {
     void Closed();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
+    // FormShow runs on the first showing only.
+    bool formShown_ = false;
+    // The radio group of the language entries.
+    QActionGroup* languageEntries_ = nullptr;
+
     void pollSpool();
     void addMessageRow(std::int32_t number, const MessageHeaders& headers,
                        const platform::CodePage& codePage);
@@ -126,10 +132,6 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
-    // FormShow runs on the first showing only.
-    bool formShown_ = false;
-    // The radio group of the language entries.
-    QActionGroup* languageEntries_ = nullptr;
 };
 
 // The single window of the process, from the start of its construction to its destruction.
