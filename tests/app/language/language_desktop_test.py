@@ -130,10 +130,11 @@ def named(app, role):
     return [(child.get_name() or "") for child in descendants(app) if child.get_role() == role]
 
 
-def note_label(app):
+def note(app):
+    """The note as a screen reader hears it: the name of the window's label."""
     for child in descendants(app):
         if child.get_role() == Atspi.Role.LABEL:
-            return child
+            return child.get_name()
     return None
 
 
@@ -142,7 +143,10 @@ def stop_display_instance(program):
     try:
         with open(os.path.join(program, "KestrovaPlovix")) as f:
             pid = int(f.read().strip())
-        os.kill(pid, signal.SIGTERM)
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            ours = f.read().startswith(os.path.join(program, "plovix").encode())
+        if ours:
+            os.kill(pid, signal.SIGTERM)
     except (OSError, ValueError):
         pass
 
@@ -188,11 +192,9 @@ def run(program):
     listener = Atspi.EventListener.new(on_name_change)
     listener.register("object:property-change:accessible-name")
 
-    wait_for("the note after the first poll",
-             lambda: (note_label(app) or None) and note_label(app).get_name() == "1 new e-mail(s) arrived!")
+    wait_for("the note after the first poll", lambda: note(app) == "1 new e-mail(s) arrived!")
     subprocess.run([os.path.join(program, "plovix"), os.path.join(samples, "2-report.eml"), "2"], check=True)
-    wait_for("the note after the second poll",
-             lambda: note_label(app).get_name() == "2 new e-mail(s) arrived!")
+    wait_for("the note after the second poll", lambda: note(app) == "2 new e-mail(s) arrived!")
     headers = named(app, Atspi.Role.TABLE_COLUMN_HEADER)
     assert headers[:3] == ["From:", "Subject:", "To:"], headers
     panes = [child.get_name() for child in descendants(app)
@@ -213,7 +215,7 @@ def run(program):
     xdotool("key", "Down", "Return")
 
     german = "2 neue E-Mail(s) angekommen!"
-    wait_for("the note in the second language", lambda: note_label(app).get_name() == german)
+    wait_for("the note in the second language", lambda: note(app) == german)
     headers = named(app, Atspi.Role.TABLE_COLUMN_HEADER)
     assert headers[:3] == ["Von:", "Betreff:", "An:"], headers
     pump_events(0.5)
