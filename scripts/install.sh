@@ -14,4 +14,6 @@ mkdir -p "$folder"
 rm -rf "$folder/bmp"
 cp -r build/bin/plovix build/bin/libplovix-gui.so build/bin/bmp "$folder"/
 [ -e "$folder/Plovix.cfg" ] || install -m 0600 dist/Plovix.cfg "$folder/Plovix.cfg"
+# Likewise the interface languages, which record the language picked.
+[ -e "$folder/Plovix.lng" ] || install -m 0600 dist/Plovix.lng "$folder/Plovix.lng"
 echo "installed in $folder"
