@@ -36,6 +36,8 @@ platform::FontRecord windowFont() {
 TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startup_(std::move(startup)) {
     // FormCreate and what it calls reach the window through Form1 already.
     Form1 = this;
+    // Error dialogs belong to the window and show above it.
+    platform::SetErrorDialogOwner(this);
     setWindowTitle(QStringLiteral("Plovix! v6.0"));
     platform::SetFontRecord(*this, windowFont());
     platform::SetWidgetColor(*this, clWindow);

@@ -4,6 +4,7 @@
 #include "colmemo/color_memo.h"
 #include "platform/color_picker.h"
 #include "platform/font_picker.h"
+#include "platform/handler_guard.h"
 #include "platform/image_list.h"
 
 #include <QWidget>
@@ -141,6 +142,8 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    // A poll error that persists is shown once.
+    platform::RepeatingGuard pollGuard_;
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
     std::uint64_t viewerClicks_ = 0;
     // FormClose began: the poll's timer stays stopped from then on.

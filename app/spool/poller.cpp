@@ -18,9 +18,9 @@
 
 void TForm1::Timer1Timer(QObject*) {
     // Stopped for the whole poll, so no second poll starts while this one waits for the spool
-    // lock or shows an error; the lock is released before the error dialog opens.
+    // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
-    platform::Guarded([this] { pollSpool(); });
+    pollGuard_.run([this] { pollSpool(); });
     if (!closeStarted_) Timer1->start();
 }
 

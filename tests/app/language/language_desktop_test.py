@@ -156,7 +156,7 @@ def main():
     work = tempfile.mkdtemp(prefix="plovix-language-")
     program = os.path.join(work, "program")
     os.mkdir(program)
-    for name in ("plovix", "libplovix-gui.so"):
+    for name in ("plovix", "plovix-window"):
         shutil.copy2(os.path.join(BIN, name), program)
     shutil.copytree(os.path.join(SOURCE, "dist", "bmp"), os.path.join(program, "bmp"))
     shutil.copy2(os.path.join(SOURCE, "dist", "Plovix.lng"), program)

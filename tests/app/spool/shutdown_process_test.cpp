@@ -101,7 +101,7 @@ class ShutdownProcessTest : public ::testing::Test {
         return entries;
     }
 
-    ProgramCopy program{WindowModule::Real};
+    ProgramCopy program{WindowProgram::Real};
 };
 
 TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCounter) {
