@@ -96,6 +96,19 @@ class TForm1 : public QWidget {
     // the instance mutex. Raises platform::InOutError at the failing step; the window then stays.
     void FormClose(QObject* Sender);
 
+    // The commands of PopupMenu1, one per item; Sender is the clicked item.
+    void AlwaysOnTop1Click(QObject* Sender);
+    void Note1Click(QObject* Sender);
+    void List1Click(QObject* Sender);
+    void Message1Click(QObject* Sender);
+    void SetNoteBkgColor1Click(QObject* Sender);
+    void SetListBkgColor1Click(QObject* Sender);
+    void SetTextBkgColor1Click(QObject* Sender);
+    void SetNoteFont1Click(QObject* Sender);
+    void SetListFont1Click(QObject* Sender);
+    void SetTextFont1Click(QObject* Sender);
+    void SetQuotesColor1Click(QObject* Sender);
+
     // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
     // List1, Memo1 and Memo2 for Message1. The panes below move at once.
     void ShowPanesAsChecked();
@@ -137,6 +150,11 @@ class TForm1 : public QWidget {
     void connectViewer();
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();
+    // Face, size, color and character set of the pane's font through FontDialog1; the pane keeps
+    // its own style. False when the user cancelled.
+    bool pickFontFor(QWidget& pane);
+    // The rows' header bytes shown anew through the list font's character set.
+    void showRowTexts();
 
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
