@@ -282,15 +282,18 @@ TEST_F(LanguageTest, ShowingTheWindowAgainAddsNothing) {
     entry(0)->trigger();
     const std::string recorded = ReadBytes(path);
 
-    // Changing the stacking shows the window anew, twice over.
+    // "Always on top" twice over: off and on again.
     for (const bool onTop : {false, true}) {
-        form->AlwaysOnTop1->setChecked(onTop);
-        form->StackAsChecked();
+        form->AlwaysOnTop1->trigger();
+        ASSERT_EQ(form->StaysOnTop(), onTop);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
     }
+    // A window hidden and shown again.
     form->hide();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(LanguageMenu(*form), (Menu{{"English", true}, {"Deutsch", false}}));
     EXPECT_EQ(Captions(*form), defaults()) << "nothing applied again";
