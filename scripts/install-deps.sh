@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
+  libx11-dev libxtst-dev
   dbus at-spi2-core python3-pyatspi
 )
 
