@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   libx11-dev libxtst-dev
+  procmail maildrop fdm
   dbus at-spi2-core python3-pyatspi
 )
 
