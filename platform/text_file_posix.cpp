@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr size_t FlushThreshold = 64 * 1024;
+constexpr size_t FlushThreshold = size_t{64} * 1024;
 
 // Puts the file from in place of the file to, atomically: every reader, and a writer killed at any
 // instant, sees either the old file or the whole new one. A plain rename over an existing file
