@@ -30,8 +30,8 @@ QPalette::ColorRole roleOf(int index) {
         return QPalette::Text; // window text
     case 9:
         return QPalette::HighlightedText; // caption text
-    case 10: // active border
-    case 11: // inactive border
+    case 10:                              // active border
+    case 11:                              // inactive border
         return QPalette::Button;
     case 12:
         return QPalette::Dark; // application workspace
