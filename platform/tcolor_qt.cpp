@@ -30,9 +30,9 @@ QPalette::ColorRole roleOf(int index) {
         return QPalette::Text; // window text
     case 9:
         return QPalette::HighlightedText; // caption text
-    case 10:                              // active border
-    case 11:                              // inactive border
-        return QPalette::Button;
+    case 10:
+    case 11:
+        return QPalette::Button; // active and inactive border
     case 12:
         return QPalette::Dark; // application workspace
     case 13:
