@@ -2,17 +2,18 @@
 // program folder of each test's own: it holds the instance mutex there, and the test copies the real
 // plovix beside it, whose runs then only deliver.
 #include "app/pvx_u1.h"
-#include "tests/app/window_state.h"
 #include "app/spool/poller.h"
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/named_mutex.h"
 #include "platform/panel.h"
 #include "platform/report_list.h"
+#include "tests/app/window_state.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,34 @@ TEST_F(PollerTest, AMessageHandedOverWhileTheWindowRunsIsListedByTheTimer) {
     QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->topLevelItemCount(), 1, 10000);
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "a@x", "late", "me"}}));
     EXPECT_EQ(note(), "1 new e-mail(s) arrived!");
+}
+
+TEST_F(PollerTest, ASubjectOfAMegabyteOfEncodedWordsIsListedAtOnceAndStartsLikeAShortOne) {
+    // 32 bytes a word, so 4 KB and 1 MB both end at the end of a word.
+    const std::string word = "=?ISO-8859-1?Q?Caf=E9_au_lait?= ";
+    std::string shortSubject;
+    for (int i = 0; i < 128; ++i)
+        shortSubject += word;
+    std::string longSubject;
+    for (int i = 0; i < 32 * 1024; ++i)
+        longSubject += word;
+    startDisplayInstance();
+    deliver(message("a@x", shortSubject));
+    QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->topLevelItemCount(), 1, 10000);
+
+    deliver(message("b@x", longSubject));
+    // The poll that lists it; decoding the whole value took seconds, in the sanitizer build more.
+    QElapsedTimer poll;
+    poll.start();
+    tick();
+    EXPECT_LT(poll.elapsed(), 1000);
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), 2);
+    const QString shortRow = form->ListView1->topLevelItem(0)->text(1);
+    const QString longRow = form->ListView1->topLevelItem(1)->text(1);
+    EXPECT_TRUE(shortRow.startsWith(QString::fromUtf8("Caf\u00E9_au_lait Caf\u00E9_au_lait")))
+        << shortRow.left(80).toStdString();
+    EXPECT_TRUE(longRow.startsWith(shortRow)) << longRow.left(80).toStdString();
+    EXPECT_GT(longRow.size(), shortRow.size());
 }
 
 TEST_F(PollerTest, ANumberWithoutMessageFileGetsNoRowAndCountsAsHandled) {
