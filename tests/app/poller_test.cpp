@@ -314,7 +314,9 @@ TEST_F(PollerTest, AnErrorShowsOneDialogReleasesTheSpoolLockAndPollingGoesOn) {
 TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMended) {
     startDisplayInstance();
     WriteBytes(folder + "/msgno.txt", "x\r\n");
+    ASSERT_EQ(MessageCount, 1);
     tick();
+    EXPECT_EQ(MessageCount, 0) << "the note text reads what the poll set before the counter failed";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("msgno.txt"), std::string::npos) << errors[0];
     EXPECT_TRUE(form->Timer1->isActive());
