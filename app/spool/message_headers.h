@@ -13,7 +13,7 @@
 // of the value for every word, so its cost grows with the square of the length; cutting the value
 // bounds that cost, while reading stays linear. A row shows far less than this, and shows the
 // decoding of the value cut here, the same as the decoder gives for that cut value.
-inline constexpr std::size_t HeaderValueLimit = 16 * 1024;
+inline constexpr std::size_t HeaderValueLimit = std::size_t{16} * 1024;
 
 struct MessageHeaders {
     std::int32_t iconNumber = 0;
