@@ -1,10 +1,14 @@
 #include "tests/app/spool/program_copy.h"
+#include "tests/platform/file_size_limit.h"
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 ProgramCopy::ProgramCopy(WindowModule module) {
+    // The window module with its debugging information is bigger than the test command lets a
+    // test write.
+    const BigFilesAllowed executables;
     fs::copy_file(PVX_PLOVIX, file("plovix"));
     fs::copy_file(module == WindowModule::Real ? PVX_WINDOW_MODULE : PVX_REPORTING_WINDOW_MODULE,
                   file("libplovix-gui.so"));
