@@ -13,10 +13,15 @@ jobs=$(nproc)
 filter="^$(printf '%s' "$root" | sed 's/[.[\*^$()+?{|]/\\&/g')/(app|platform|colmemo)/"
 
 echo "== clang-tidy =="
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+status=0
 find app platform colmemo -name '*.cpp' -print0 | sort -z |
     xargs -0 -n 4 -P "$jobs" "$tidy" -p "$build" --quiet --header-filter="$filter" \
-        --warnings-as-errors='*' 2>/dev/null ||
-    {
-        echo "clang-tidy: findings above" >&2
-        exit 1
-    }
+        --warnings-as-errors='*' >"$output" 2>&1 || status=$?
+# Each file's count of warnings, most of them in code it does not check, is no finding.
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$output" || true
+if [ "$status" -ne 0 ]; then
+    echo "clang-tidy: findings above" >&2
+    exit 1
+fi
