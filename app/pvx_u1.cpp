@@ -46,6 +46,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
     createPanes();
     createPopupMenu();
     passContextMenusUp();
+    connectViewer();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);

@@ -79,6 +79,9 @@ class TForm1 : public QWidget {
     void FormKeyPress(QObject* Sender, QChar& Key);
     // The new-mail poll of each tick: lists every message the spool got since the last one.
     void Timer1Timer(QObject* Sender);
+    // The message viewer: loads the body of the selected row's message into Memo1 and shows it
+    // when Message1 is checked.
+    void ListView1Click(QObject* Sender);
 
     // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
     // List1, Memo1 and Memo2 for Message1. The panes below move at once.
@@ -86,6 +89,8 @@ class TForm1 : public QWidget {
     // Stays on top exactly when AlwaysOnTop1 is checked.
     void StackAsChecked();
     bool StaysOnTop() const;
+    // The background of the message pane: Memo1 and its backdrop Memo2 always take it together.
+    void SetMessagePaneColor(TColor color);
 
     // The program folder the window works in: its spool, settings, language file and icons.
     const std::string& Folder() const { return startup_.folder; }
@@ -110,6 +115,7 @@ class TForm1 : public QWidget {
     // Memo1 over its backdrop Memo2, below Splitter2.
     void createMessagePane();
     void createPopupMenu();
+    void connectViewer();
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();
 
@@ -117,6 +123,8 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
+    std::uint64_t viewerClicks_ = 0;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

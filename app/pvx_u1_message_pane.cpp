@@ -6,24 +6,44 @@
 #include "platform/top_stack_layout.h"
 #include "platform/widget_color.h"
 
+namespace {
+
+// The memo keeps its own background beside the widget's: its colored runs are filled with it.
+void setMemoColor(TColorMemo& memo, TColor color) {
+    platform::SetWidgetColor(memo, color);
+    memo.SetColor(color);
+}
+
+} // namespace
+
+void TForm1::SetMessagePaneColor(TColor color) {
+    setMemoColor(*Memo1, color);
+    setMemoColor(*Memo2, color);
+}
+
 void TForm1::createMessagePane() {
     Memo2 = new TColorMemo(this);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    platform::SetWidgetColor(*Memo2, clWhite);
+    setMemoColor(*Memo2, clWhite);
     // It only fills the area while Memo1 is hidden; keys typed into it would never be seen.
     Memo2->setFocusPolicy(Qt::NoFocus);
+    // It never holds text: no paste by the middle button, no drop.
+    Memo2->setReadOnly(true);
     stack_->addFillPane(Memo2);
 
     Memo1 = new TColorMemo(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    platform::SetWidgetColor(*Memo1, clWindow);
+    setMemoColor(*Memo1, clWindow);
     // The quote rule; its DefKeyColor is the quotes color that the settings and the quotes color
     // command write.
     TColorRule& quotes = Memo1->ColorRules().Add();
     quotes.SetKeyLineEndLst({">"});
     quotes.KeyDrawingType = dtBeginLineEnd;
+    // Filled whole, it hides what lies beneath: showing it after a load repaints neither the
+    // backdrop nor the window under it.
+    Memo1->setAutoFillBackground(true);
     stack_->addFillPane(Memo1);
     Memo1->raise();
 }
