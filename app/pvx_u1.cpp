@@ -113,6 +113,13 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The close box, the window menu and Escape all come here; the toolkit lets no second close
+    // in while FormClose waits.
+    const bool closed = platform::Guarded([this] { FormClose(this); });
+    if (!closed) {
+        event->ignore();
+        return;
+    }
     platform::Guarded([&] {
         QWidget::closeEvent(event);
         if (event->isAccepted()) emit Closed();

@@ -82,6 +82,9 @@ class TForm1 : public QWidget {
     // The message viewer: loads the body of the selected row's message into Memo1 and shows it
     // when Message1 is checked.
     void ListView1Click(QObject* Sender);
+    // Runs on every way the window closes: empties the spool, writes "Plovix.cfg" and gives up
+    // the instance mutex. Raises platform::InOutError at the failing step; the window then stays.
+    void FormClose(QObject* Sender);
 
     // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
     // List1, Memo1 and Memo2 for Message1. The panes below move at once.
@@ -125,6 +128,8 @@ class TForm1 : public QWidget {
     platform::OuterBoundsKeeper* bounds_;
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
     std::uint64_t viewerClicks_ = 0;
+    // FormClose began: the poll's timer stays stopped from then on.
+    bool closeStarted_ = false;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

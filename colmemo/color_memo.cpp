@@ -31,6 +31,10 @@ TColorMemo::TColorMemo(QWidget* Owner)
         mirror_.DocumentChanged(position, removed, added);
     });
     connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
+    // Sent as soon as the toolkit has moved the viewport's pixels by dy.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0) scrolledBy(0, dy);
+    });
     TextBuffer = std::make_unique<char[]>(InitialTextCapacity);
     TextCapacity = InitialTextCapacity;
     KeyList.SetCapacity(InitialKeyListCapacity);
@@ -157,6 +161,8 @@ void TColorMemo::paintEvent(QPaintEvent* event) {
 
 void TColorMemo::PaintWindow(QPaintEvent& Event) {
     QPlainTextEdit::paintEvent(&Event);
+    // The toolkit has drawn this area plain; the pass colors again what it colors in it.
+    shown_.Repainted(Event.region());
     QPainter painter(viewport());
     painter.setClipRegion(Event.region());
     const CanvasBinding bound(Canvas, painter);
@@ -165,6 +171,9 @@ void TColorMemo::PaintWindow(QPaintEvent& Event) {
 
 void TColorMemo::scrollContentsBy(int dx, int dy) {
     QPlainTextEdit::scrollContentsBy(dx, dy);
+    // Columns are pixels, and the toolkit has moved them; lines are counted in lines and moved
+    // by the update request.
+    if (dx != 0) scrolledBy(dx, 0);
     if (dx != 0) {
         if (OnHScroll) OnHScroll(*this);
         PaintColors(false);
@@ -173,4 +182,20 @@ void TColorMemo::scrollContentsBy(int dx, int dy) {
         if (OnVScroll) OnVScroll(*this);
         PaintColors(false);
     }
+}
+
+void TColorMemo::scrolledBy(int dx, int dy) {
+    shown_.Scrolled(dx, dy, viewport()->rect());
+    scheduleSettle();
+}
+
+void TColorMemo::scheduleSettle() {
+    if (settlePending_) return;
+    settlePending_ = true;
+    QMetaObject::invokeMethod(this, &TColorMemo::settle, Qt::QueuedConnection);
+}
+
+void TColorMemo::settle() {
+    settlePending_ = false;
+    runPass(false);
 }

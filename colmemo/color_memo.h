@@ -21,6 +21,7 @@
 #include "colmemo/memo_adapter.h"
 #include "colmemo/memo_canvas.h"
 #include "colmemo/memo_lines.h"
+#include "colmemo/shown_colors.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -89,7 +90,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     TMouseEvent OnMouseUp;
 
     // The colored pass. OnlyCaretLine limits it to the line of the caret. Within a paint it draws;
-    // outside one it works out its runs and has the lines they cover repainted.
+    // outside one it works out its runs and has repainted what they cover (a full pass: the pixels
+    // whose colors change, those of colors gone included).
     virtual void PaintColors(bool OnlyCaretLine);
 
   protected:
@@ -139,6 +141,10 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     TCursor cursor_ = crDefault;
     std::vector<QPointer<QWidget>> ancestors_; // whose font records the memo may inherit
     bool passRunning_ = false;
+    // What the passes colored on the screen. A full pass outside a paint has the pixels painted
+    // again whose colors it changes, so that the screen stays as a fresh paint would leave it.
+    colmemo::ShownColors shown_;
+    bool settlePending_ = false;
 
   protected:
     // State of the pass, kept from pass to pass.
@@ -158,12 +164,22 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
         std::int32_t Limit;   // byte index where the scanned text ends
     };
     bool colorPassAllowed() const;
+    void runPass(bool onlyCaretLine);
+    // Once the toolkit has settled its view after a scroll or an edit: a full pass outside a
+    // paint, which has what it colored and what passes colored before repainted.
+    void scheduleSettle();
+    void settle();
+    void scrolledBy(int dx, int dy);
     void copyTextToBuffer();
     ScanRange linesToScan(bool onlyCaretLine, qreal lineHeight, std::int32_t selStart) const;
     void collectRecords(const ScanRange& range, std::int32_t selStart, std::int32_t selLength);
     bool resolveRuns();
-    void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength);
-    QRegion toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const;
+    // Outside a paint: wanted, when given, receives what a paint would color; otherwise the
+    // pieces are marked for repainting.
+    void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
+                  colmemo::ShownColors* wanted);
+    QRegion selectionPixels(std::int32_t selStart, std::int32_t selLength) const;
+    void redrawCaret(QPainter& painter, const QRegion& drawn);
     void changeRepaint();
     void followFontRecord();
     void watchAncestors();

@@ -141,6 +141,9 @@ bool TColorMemo::overHotSpot(int x, int y, std::string* text) const {
 void TColorMemo::Change() {
     if (OnChange) OnChange(*this);
     changeRepaint();
+    // An edit may take colors from lines that the toolkit does not repaint, and the toolkit may
+    // still move the view.
+    scheduleSettle();
 }
 
 void TColorMemo::changeRepaint() {
@@ -158,10 +161,8 @@ void TColorMemo::changeRepaint() {
 }
 
 void TColorMemo::insertFromMimeData(const QMimeData* source) {
-    if (!source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
+    // Nothing to paste is no edit; the toolkit's own handling crashes on data without text.
+    if (!source || !source->hasText()) return;
     // The text knows line breaks only; a pasted line separator becomes one.
     QString text = source->text();
     text.replace(QChar::LineSeparator, QChar(u'\n'));

@@ -25,7 +25,8 @@ QTextLine lineOfUnit(const QTextLayout* layout, int unit) {
 
 MemoAdapter::PassScope::PassScope(const MemoAdapter& adapter) : adapter_(adapter) {
     const QTextBlock first = adapter.memo_.firstVisibleBlock();
-    adapter.pass_.emplace(PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, first});
+    if (first.isValid())
+        adapter.pass_.emplace(PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, first});
 }
 
 MemoAdapter::PassScope::~PassScope() {
@@ -33,7 +34,7 @@ MemoAdapter::PassScope::~PassScope() {
 }
 
 MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
-    QRectF geometry;
+    std::optional<QRectF> geometry;
     if (pass_ && block.blockNumber() >= pass_->first) {
         // As the toolkit places a block: below the first visible one by the heights in between.
         QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
@@ -43,15 +44,17 @@ MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
             pass.tops.push_back(pass.tops.back() + blocks->blockBoundingRect(pass.last).height());
             pass.last = pass.last.next();
         }
-        geometry = blocks->blockBoundingRect(block).translated(pass.offset + QPointF(0, pass.tops[index]));
-    } else {
-        geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
+        if (index < pass.tops.size())
+            geometry =
+                blocks->blockBoundingRect(block).translated(pass.offset + QPointF(0, pass.tops[index]));
     }
+    // Blocks above the first visible one, and any that the walk down did not reach.
+    if (!geometry) geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
     // Laid out now, the block's layout keeps its shaping, which the toolkit otherwise throws away
     // after every draw and which every position asked for would then redo.
     QTextLayout* layout = block.layout();
     if (layout) layout->setCacheEnabled(true);
-    return {geometry, layout};
+    return {*geometry, layout};
 }
 
 void MemoAdapter::CopyText(char* buffer, std::int32_t size) const {
@@ -78,8 +81,12 @@ std::int32_t MemoAdapter::LineCount() const {
     return mirror_.LineLength(blocks - 1) == 0 ? blocks - 1 : blocks;
 }
 
+bool MemoAdapter::ViewSettled() const {
+    return memo_.firstVisibleBlock().isValid();
+}
+
 std::int32_t MemoAdapter::FirstVisibleLine() const {
-    return memo_.firstVisibleBlock().blockNumber();
+    return std::clamp(memo_.firstVisibleBlock().blockNumber(), 0, mirror_.BlockCount() - 1);
 }
 
 QPointF MemoAdapter::CharPos(std::int32_t index) const {
@@ -154,6 +161,10 @@ qreal MemoAdapter::LineHeight() const {
     const QTextLayout* layout = placeOf(memo_.document()->firstBlock()).layout;
     if (layout && layout->lineCount() > 0) return layout->lineAt(0).height();
     return QFontMetricsF(memo_.font()).height();
+}
+
+QPointF MemoAdapter::BlockOrigin(std::int32_t line) const {
+    return placeOf(memo_.document()->findBlockByNumber(line)).geometry.topLeft();
 }
 
 std::optional<MemoAdapter::Piece> MemoAdapter::PieceOf(std::int32_t line, std::int32_t first,

@@ -39,6 +39,10 @@ class MemoAdapter {
     // The length, without the line break, of the line that holds index.
     std::int32_t LineLength(std::int32_t index) const { return mirror_.LineLength(LineOfChar(index)); }
     std::int32_t LineOfChar(std::int32_t index) const { return mirror_.LineOfByte(index); }
+    // False while the toolkit's first shown line is one that an edit took away: until the toolkit
+    // lays out the view again, nothing can be placed.
+    bool ViewSettled() const;
+    // Within the document also while the view is not settled.
     std::int32_t FirstVisibleLine() const;
 
     // The top-left corner of the character at index; (-1, -1) when index is past the text.
@@ -69,6 +73,8 @@ class MemoAdapter {
         QRectF Rect;
         qreal Ascent; // of the line, from its top to its base line
     };
+    // The top-left corner of the line's block, where the toolkit draws its layout.
+    QPointF BlockOrigin(std::int32_t line) const;
     std::optional<Piece> PieceOf(std::int32_t line, std::int32_t first, std::int32_t last) const;
 
     // While a scope lives, positions reuse the tops of the blocks found so far instead of walking

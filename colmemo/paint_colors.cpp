@@ -28,8 +28,17 @@ bool TColorMemo::colorPassAllowed() const {
 }
 
 void TColorMemo::PaintColors(bool OnlyCaretLine) {
+    runPass(OnlyCaretLine);
+}
+
+void TColorMemo::runPass(bool onlyCaretLine) {
     // A handler that starts a pass while one runs would pull the records from under it.
     if (passRunning_ || !colorPassAllowed()) return;
+    if (!adapter_.ViewSettled()) {
+        // The toolkit draws nothing either until it has placed its lines again; then everything.
+        if (!Painting()) viewport()->update();
+        return;
+    }
     const PassMark running(passRunning_);
     const MemoAdapter::PassScope geometry(adapter_);
 
@@ -42,10 +51,16 @@ void TColorMemo::PaintColors(bool OnlyCaretLine) {
     colorRules_.UpdateRules();
     copyTextToBuffer();
 
-    const ScanRange range = linesToScan(OnlyCaretLine, lineHeight, selStart);
+    const ScanRange range = linesToScan(onlyCaretLine, lineHeight, selStart);
+    // Both lie within the text, which the buffer holds with room to spare.
+    if (range.FromPos < 0 || range.Limit < range.FromPos || range.Limit >= TextCapacity) return;
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';
     collectRecords(range, selStart, selLength);
-    if (resolveRuns()) drawRuns(lineHeight, selStart, selLength);
+    // A full pass outside a paint repaints what changes color, gone colors included.
+    colmemo::ShownColors wanted;
+    const bool compare = !onlyCaretLine && !Painting();
+    if (resolveRuns()) drawRuns(lineHeight, selStart, selLength, compare ? &wanted : nullptr);
+    if (compare) viewport()->update(shown_.Differences(wanted));
 }
 
 void TColorMemo::copyTextToBuffer() {

@@ -1,5 +1,7 @@
 #pragma once
 // Small text helpers shared by the rule lines and the keyword scan.
+#include "platform/ascii_case.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,11 +10,6 @@ inline bool IsBlankText(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) > 32) return false;
     return true;
-}
-
-// "a" to "z" become "A" to "Z"; no other character changes.
-inline char UpperCaseAsciiLetter(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 inline void UpperCaseAsciiLetters(std::string& text) {

@@ -6,7 +6,9 @@
 #include "colmemo/own_record_scans.h"
 #include "platform/tcolor_qt.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -23,29 +25,37 @@ QRect pixelRect(const QRectF& rect) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-enum class PieceLook { Plain, Underlined, Box };
+using colmemo::PieceLook;
+using colmemo::ShownColors;
 
 struct PieceDrawing {
     QPainter* painter; // null outside a paint
     QWidget* viewport;
     QRegion painted; // what the paint in progress covers
-    QRegion keepOut; // the caret's and the selection's pixels stay as the toolkit drew them
+    QRegion keepOut; // the selection's pixels stay as the toolkit drew them
     QColor background;
     QFont font;
+    ShownColors* colored; // in a paint: what the pieces color; outside: what a paint would color
+    QRegion drawn;        // in a paint: the pixels that the pieces drew over
 };
 
-void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, const QColor& color,
-               PieceLook look) {
+void drawPiece(PieceDrawing& drawing, const MemoAdapter::Piece& piece, const QColor& color, PieceLook look) {
     const QRect cells = pixelRect(piece.Rect);
     if (cells.isEmpty() || !cells.intersects(drawing.viewport->rect())) return;
     if (!drawing.painter) {
-        drawing.viewport->update(cells);
+        if (drawing.colored)
+            drawing.colored->Add({color.rgb(), look}, cells & drawing.viewport->rect());
+        else
+            drawing.viewport->update(cells);
         return;
     }
     if (!drawing.painted.intersects(cells)) return;
+    drawing.colored->Add({color.rgb(), look}, drawing.painted & cells);
+    const QRegion over = QRegion(cells).subtracted(drawing.keepOut).intersected(drawing.painted);
+    drawing.drawn += over;
     QPainter& painter = *drawing.painter;
     painter.save();
-    painter.setClipRegion(QRegion(cells).subtracted(drawing.keepOut), Qt::IntersectClip);
+    painter.setClipRegion(over, Qt::IntersectClip);
     if (look == PieceLook::Box) {
         painter.fillRect(cells, color);
     } else {
@@ -64,10 +74,8 @@ void drawPiece(const PieceDrawing& drawing, const MemoAdapter::Piece& piece, con
 
 } // namespace
 
-QRegion TColorMemo::toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLength) const {
+QRegion TColorMemo::selectionPixels(std::int32_t selStart, std::int32_t selLength) const {
     QRegion pixels;
-    const bool caretShown = textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard);
-    if (hasFocus() && caretShown) pixels += cursorRect();
     if (selLength <= 0) return pixels;
     // The toolkit fills the selection out to whole pixels, which may reach into the cells of the
     // runs beside it.
@@ -86,12 +94,14 @@ QRegion TColorMemo::toolkitOnlyPixels(std::int32_t selStart, std::int32_t selLen
     return pixels;
 }
 
-void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength) {
+void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
+                          colmemo::ShownColors* wanted) {
     PieceDrawing drawing{Canvas.Painter(),           viewport(), QRegion(), QRegion(),
-                         platform::ToQColor(color_), font()};
+                         platform::ToQColor(color_), font(),     wanted,    QRegion()};
     if (drawing.painter) {
+        drawing.colored = &shown_;
         drawing.painted = drawing.painter->hasClipping() ? drawing.painter->clipRegion() : viewport()->rect();
-        drawing.keepOut = toolkitOnlyPixels(selStart, selLength);
+        drawing.keepOut = selectionPixels(selStart, selLength);
     }
 
     for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
@@ -118,10 +128,6 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
         const auto piece = adapter_.PieceOf(firstLine, first, last);
         if (!piece) continue;
         if (run.IsKeyword == 1 && OnDrawKey) {
-            if (!drawing.painter) {
-                drawPiece(drawing, *piece, color, PieceLook::Plain);
-                continue;
-            }
             // The handler draws the key itself.
             const int keyLength = last - first + 1;
             const std::string key(mirror_.LineBytes(firstLine).substr(static_cast<size_t>(first),
@@ -130,7 +136,16 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             Canvas.FontColor = run.KeyColor;
             Canvas.BrushColor = color_;
             const QPointF at = adapter_.CharPos(run.KeyStart);
-            OnDrawKey(Canvas, key, QRectF(at.x(), at.y(), Canvas.TextWidth(key), lineHeight), FontColor());
+            const QRectF rect(at.x(), at.y(), Canvas.TextWidth(key), lineHeight);
+            const QRect pixels = rect.toAlignedRect() & viewport()->rect();
+            if (drawing.painter) {
+                shown_.Add({color.rgb(), PieceLook::DrawnByHandler}, drawing.painted & pixels);
+                OnDrawKey(Canvas, key, rect, FontColor());
+            } else if (wanted) {
+                wanted->Add({color.rgb(), PieceLook::DrawnByHandler}, pixels);
+            } else {
+                viewport()->update(pixels);
+            }
             Canvas.FontColor = color_;
             continue;
         }
@@ -142,4 +157,20 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
             drawPiece(drawing, *piece, color, PieceLook::Plain);
         }
     }
+    if (drawing.painter) redrawCaret(*drawing.painter, drawing.drawn);
+}
+
+void TColorMemo::redrawCaret(QPainter& painter, const QRegion& drawn) {
+    // The toolkit drew the caret, if it shows now, before the pieces covered it: it goes on top
+    // again, drawn as the toolkit draws it, and only where pieces covered it.
+    const int caret = getPaintContext().cursorPosition;
+    if (caret < 0 || drawn.isEmpty() || overwriteMode()) return;
+    if (isReadOnly() && !(textInteractionFlags() & Qt::TextSelectableByKeyboard)) return;
+    const QTextBlock block = document()->findBlock(caret);
+    if (!block.isValid() || !block.layout()) return;
+    painter.save();
+    painter.setClipRegion(drawn, Qt::IntersectClip);
+    block.layout()->drawCursor(&painter, adapter_.BlockOrigin(block.blockNumber()), caret - block.position(),
+                               cursorWidth());
+    painter.restore();
 }

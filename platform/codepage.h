@@ -1,8 +1,9 @@
 #pragma once
 // Code pages at the toolkit's edge: a font's character set names the code page through which the
 // 8-bit text of a pane becomes Unicode and back. Never fails: a byte the code page does not
-// define becomes the escape character EscapeBase + byte and turns back into that byte, so every
-// byte string survives a round trip; a character the code page cannot write becomes "?".
+// define, or whose character would not turn back into the same bytes, becomes the escape character
+// EscapeBase + byte and turns back into that byte, so every byte string survives a round trip; a
+// character the code page cannot write becomes "?".
 #include <QString>
 #include <QStringView>
 
@@ -16,10 +17,16 @@ struct UConverter;
 
 namespace platform {
 
-// Escape characters for undefined bytes: EscapeBase + byte, in the private use area.
-constexpr char16_t EscapeBase = 0xF700;
-constexpr bool IsEscapedByte(char16_t unit) {
-    return unit >= EscapeBase && unit <= EscapeBase + 0xFF;
+// Escape characters for undefined bytes: EscapeBase + byte, lone low surrogates, which no
+// converter ever produces (the private use area is taken by real characters of some pages).
+// Bytes from 0x80 on come out as U+DC80 to U+DCFF.
+constexpr char16_t EscapeBase = 0xDC00;
+// True when the unit at index of text is an escape: in the range and not the second half of a
+// surrogate pair.
+constexpr bool IsEscapedByteAt(QStringView text, qsizetype index) {
+    const char16_t unit = text[index].unicode();
+    if (unit < EscapeBase || unit > EscapeBase + 0xFF) return false;
+    return index == 0 || !QChar::isHighSurrogate(text[index - 1].unicode());
 }
 
 // The converter name of a font character set: 0 ANSI gives windows-1252, 1 DEFAULT the locale's
@@ -61,10 +68,16 @@ class CodePage {
     };
     void open(const std::string& name);
     void appendConverted(QStringView text, std::string& out, std::vector<std::int32_t>* unitOffsets) const;
+    void escapeOneWayCharacters(std::string_view bytes, QString& text,
+                                std::vector<std::int32_t>& offsets) const;
+    bool turnsBack(std::string_view bytes, QStringView units) const;
 
     std::string name_;
     std::unique_ptr<UConverter, ConverterClose> converter_;
     bool asciiTransparent_ = false;
+    // Whether the character of one byte or a pair of bytes turns back into them: 0 not known yet,
+    // 1 yes, 2 no; single bytes first, then pairs. Filled as characters come.
+    mutable std::vector<std::uint8_t> turnsBack_;
 };
 
 } // namespace platform

@@ -116,21 +116,88 @@ QString CodePage::ToUnicode(std::string_view bytes, std::vector<std::int32_t>* u
     // One byte gives at most one unit, and no character takes more units than bytes, except a
     // supplementary character of at least two bytes.
     QString text(static_cast<qsizetype>(bytes.size()) * 2 + 2, Qt::Uninitialized);
-    std::vector<std::int32_t> offsets(unitOffsets ? text.size() : 0);
+    std::vector<std::int32_t> offsets(static_cast<size_t>(text.size()));
     UChar* target = reinterpret_cast<UChar*>(text.data());
     UChar* const targetStart = target;
     const char* source = bytes.data();
     UErrorCode err = U_ZERO_ERROR;
     ucnv_toUnicode(converter, &target, targetStart + text.size(), &source, bytes.data() + bytes.size(),
-                   unitOffsets ? offsets.data() : nullptr, true, &err);
+                   offsets.data(), true, &err);
     const auto length = static_cast<qsizetype>(target - targetStart);
     text.truncate(U_SUCCESS(err) ? length : 0);
-    if (unitOffsets) {
-        offsets.resize(text.size());
-        offsets.push_back(static_cast<std::int32_t>(bytes.size()));
-        *unitOffsets = std::move(offsets);
-    }
+    offsets.resize(static_cast<size_t>(text.size()));
+    offsets.push_back(static_cast<std::int32_t>(bytes.size()));
+    escapeOneWayCharacters(bytes, text, offsets);
+    if (unitOffsets) *unitOffsets = std::move(offsets);
     return text;
+}
+
+void CodePage::escapeOneWayCharacters(std::string_view bytes, QString& text,
+                                      std::vector<std::int32_t>& offsets) const {
+    // Every valid UTF-8 sequence comes back as itself.
+    if (ucnv_getType(converter_.get()) == UCNV_UTF8) return;
+    QString escaped;
+    std::vector<std::int32_t> escapedOffsets;
+    bool rebuilt = false;
+    for (qsizetype unit = 0; unit < text.size();) {
+        // The units of one character share the offset of its first byte.
+        qsizetype next = unit + 1;
+        while (next < text.size() && offsets[static_cast<size_t>(next)] == offsets[static_cast<size_t>(unit)])
+            ++next;
+        const std::int32_t from = offsets[static_cast<size_t>(unit)];
+        const std::int32_t to = offsets[static_cast<size_t>(next)];
+        const QStringView units = QStringView(text).sliced(unit, next - unit);
+        const std::string_view source =
+            bytes.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        const bool escape = next - unit == 1 && IsEscapedByteAt(units, 0);
+        const bool ascii =
+            source.size() == 1 && units.size() == 1 && units[0].unicode() < 0x80 && asciiTransparent_;
+        const bool oneWay = !escape && !ascii && !turnsBack(source, units);
+        if (oneWay && !rebuilt) {
+            escaped = text.first(unit);
+            escapedOffsets.assign(offsets.begin(), offsets.begin() + unit);
+            rebuilt = true;
+        }
+        if (oneWay) {
+            for (std::int32_t b = from; b < to; ++b) {
+                escaped += QChar(static_cast<char16_t>(
+                    EscapeBase + static_cast<unsigned char>(bytes[static_cast<size_t>(b)])));
+                escapedOffsets.push_back(b);
+            }
+        } else if (rebuilt) {
+            escaped += units;
+            escapedOffsets.insert(escapedOffsets.end(), offsets.begin() + unit, offsets.begin() + next);
+        }
+        unit = next;
+    }
+    if (!rebuilt) return;
+    escapedOffsets.push_back(offsets.back());
+    text = std::move(escaped);
+    offsets = std::move(escapedOffsets);
+}
+
+bool CodePage::turnsBack(std::string_view bytes, QStringView units) const {
+    if (bytes.empty()) return false;
+    std::uint8_t* known = nullptr;
+    if (bytes.size() <= 2) {
+        if (turnsBack_.empty()) turnsBack_.assign(256 + 256 * 256, 0);
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        const size_t index =
+            bytes.size() == 1 ? first : 256 + first * 256 + static_cast<unsigned char>(bytes[1]);
+        known = &turnsBack_[index];
+        if (*known != 0) return *known == 1;
+    }
+    UConverter* converter = converter_.get();
+    std::string back(
+        static_cast<size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(units.size(), ucnv_getMaxCharSize(converter))),
+        '\0');
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(converter, back.data(), static_cast<int32_t>(back.size()),
+                                            reinterpret_cast<const UChar*>(units.data()),
+                                            static_cast<int32_t>(units.size()), &err);
+    const bool same = U_SUCCESS(err) && std::string_view(back.data(), static_cast<size_t>(written)) == bytes;
+    if (known) *known = same ? 1 : 2;
+    return same;
 }
 
 std::string CodePage::FromUnicode(QStringView text, std::vector<std::int32_t>* unitOffsets) const {
@@ -142,7 +209,7 @@ std::string CodePage::FromUnicode(QStringView text, std::vector<std::int32_t>* u
     // Escaped bytes are written as they are; the code page converts the stretches between them.
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !IsEscapedByte(text[i].unicode())) continue;
+        if (i < text.size() && !IsEscapedByteAt(text, i)) continue;
         if (i > from) appendConverted(text.mid(from, i - from), out, unitOffsets);
         if (i < text.size()) {
             if (unitOffsets) unitOffsets->push_back(static_cast<std::int32_t>(out.size()));

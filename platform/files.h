@@ -12,6 +12,9 @@ bool FileExists(const std::string& path);
 // Size in bytes; raises InOutError when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 
+// Opens the file for reading and closes it again: raises InOutError when it cannot be opened.
+void OpenAndClose(const std::string& path);
+
 // Deletes the file; raises InOutError when that fails.
 void DeleteFile(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,13 @@ std::int64_t FileSize(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) InOutError::raiseErrno(path);
     return st.st_size;
+}
+
+void OpenAndClose(const std::string& path) {
+    // Not blocking: whatever the name stands for, the open returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) InOutError::raiseErrno(path);
+    ::close(fd);
 }
 
 void DeleteFile(const std::string& path) {

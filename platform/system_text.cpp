@@ -6,11 +6,19 @@ namespace platform {
 
 namespace {
 constexpr int DefaultCharset = 1; // the locale's code page
+
+const CodePage& systemCodePage() {
+    static const CodePage codePage(DefaultCharset);
+    return codePage;
 }
+} // namespace
 
 QString SystemText(std::string_view bytes) {
-    static const CodePage systemCodePage(DefaultCharset);
-    return systemCodePage.ToUnicode(bytes);
+    return systemCodePage().ToUnicode(bytes);
+}
+
+std::string SystemBytes(const QString& text) {
+    return systemCodePage().FromUnicode(text);
 }
 
 } // namespace platform

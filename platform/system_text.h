@@ -11,4 +11,7 @@ namespace platform {
 
 QString SystemText(std::string_view bytes);
 
+// The text back in the system code page, as the settings file keeps a face name.
+std::string SystemBytes(const QString& text);
+
 } // namespace platform

@@ -53,7 +53,7 @@ TextReader ReadTextFile(const std::string& path) {
 
 TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(path)), mode_(mode) {
     writtenPath_ = mode_ == Mode::ReplaceAtomically ? path_ + ".tmp" + std::to_string(::getpid()) : path_;
-    fd_ = ::open(writtenPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(writtenPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) InOutError::raiseErrno(path_);
 }
 

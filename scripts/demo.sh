@@ -67,6 +67,8 @@ for pid in $(display_instances); do close_display_instance "$pid" || true; done
 lay_out build/bin/plovix "$folder/plovix"
 lay_out build/bin/libplovix-gui.so "$folder/libplovix-gui.so"
 for file in build/bin/bmp/*; do lay_out "$file" "$folder/bmp/${file##*/}"; done
+# The starter look only where the user has none yet.
+[ -e "$folder/Plovix.cfg" ] || install -m 0600 dist/Plovix.cfg "$folder/Plovix.cfg"
 [ -f build/bin/Plovix.lng ] && cp build/bin/Plovix.lng "$folder"/
 # The demo starts from an empty spool, emptied under the spool lock as the program does it.
 (umask 077 && flock "$folder/KestrovaPlovixWrite" rm -f "$folder/msgno.txt" "$folder"/email*.msg)

@@ -21,7 +21,7 @@ void TForm1::Timer1Timer(QObject*) {
     // lock or shows an error; the lock is released before the error dialog opens.
     Timer1->stop();
     platform::Guarded([this] { pollSpool(); });
-    Timer1->start();
+    if (!closeStarted_) Timer1->start();
 }
 
 void TForm1::pollSpool() {

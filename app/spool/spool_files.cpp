@@ -1,8 +1,7 @@
 #include "app/spool/spool_files.h"
 
-#include "platform/file_busy.h"
+#include "platform/busy_wait.h"
 #include "platform/files.h"
-#include "platform/process_messages.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -73,6 +72,5 @@ void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std:
 }
 
 void WaitUntilNotBusy(const std::string& path) {
-    while (platform::FileIsBusy(path))
-        platform::ProcessMessages();
+    platform::WaitWhileFileIsBusy(path);
 }

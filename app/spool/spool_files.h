@@ -28,5 +28,6 @@ void WriteCounter(const std::string& folder, std::int32_t value);
 // source file by the text-file rules, each ending in CR LF. The file appears whole or not at all.
 void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target);
 
-// Handles pending window messages until no other process holds the file open.
+// Handles pending window messages until no other process holds the file open; raises InOutError
+// naming the file when it is still busy after 10 s.
 void WaitUntilNotBusy(const std::string& path);

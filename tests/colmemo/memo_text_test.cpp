@@ -13,6 +13,14 @@ namespace {
 constexpr int ansi = 0;
 constexpr int utf8 = 1; // the locale's code page; the tests run in a UTF-8 locale
 constexpr int shiftJis = 128;
+constexpr int hangul = 129;
+constexpr int gb2312 = 134;
+constexpr int big5 = 136;
+
+// "caf" and the escape of the byte E9, which UTF-8 does not define.
+QString cafEscaped() {
+    return QStringLiteral("caf") + QChar(static_cast<char16_t>(platform::EscapeBase + 0xE9));
+}
 
 class MemoTextTest : public MemoTest {};
 
@@ -42,6 +50,9 @@ TEST_F(MemoTextTest, ByteIndexesMapToTheToolkitsPositionsAndBack) {
          "a\r\n\x82\xA0",
          7, 4, 7},
         {"past the text: its end", ansi, "ab", 9, 2, 2},
+        {"the quote after a Big5 pair of the private use area", big5, "\xC6\xF0 >quoted\r\n\xC7\xC8x", 3, 2,
+         3},
+        {"the last byte after two such pairs", big5, "\xC6\xF0 >quoted\r\n\xC7\xC8x", 14, 11, 14},
     };
     for (const auto& row : rows) {
         memo.SetFontCharset(row.charset);
@@ -71,26 +82,32 @@ TEST_F(MemoTextTest, AnyByteStringComesBackFromTheToolkitAsItWas) {
     const struct {
         const char* what;
         std::string text;
-        bool singleByteOnly; // double-byte pages map a few defined pairs one way only
     } rows[] = {
-        {"every byte, lone CR and LF among them", every, true},
+        {"every byte, lone CR and LF among them", every},
         {"every byte alone on a line",
          [&] {
              std::string lines;
              for (char b : every)
                  lines += std::string(1, b) + "\r\n";
              return lines;
-         }(),
-         false},
-        {"line breaks, empty lines and a last line without one", "a\r\n\r\nb\r\n\r\nc", false},
-        {"a text that ends with a line break", "a\r\n", false},
-        {"UTF-8 line and paragraph separators", "x\xE2\x80\xA8y\xE2\x80\xA9z", false},
-        {"a CR before the CR LF", "a\r\r\nb", false},
+         }()},
+        {"every lead byte before every byte",
+         [] {
+             std::string pairs;
+             for (int lead = 0x80; lead < 256; ++lead)
+                 for (int trail = 0; trail < 256; ++trail)
+                     pairs += {static_cast<char>(lead), static_cast<char>(trail)};
+             return pairs;
+         }()},
+        {"line breaks, empty lines and a last line without one", "a\r\n\r\nb\r\n\r\nc"},
+        {"a text that ends with a line break", "a\r\n"},
+        {"UTF-8 line and paragraph separators", "x\xE2\x80\xA8y\xE2\x80\xA9z"},
+        {"a CR before the CR LF", "a\r\r\nb"},
+        {"Big5 pairs that windows-950 maps into the private use area", "\xC6\xF0 >quoted\r\n\xC7\xC8x"},
     };
-    for (int charset : {ansi, utf8, shiftJis, 2, 255}) {
+    for (int charset : {ansi, utf8, shiftJis, hangul, gb2312, big5, 2, 255}) {
         memo.SetFontCharset(charset);
         for (const auto& row : rows) {
-            if (row.singleByteOnly && charset == shiftJis) continue;
             memo.SetText(row.text);
             EXPECT_EQ(memo.Text(), row.text) << row.what << ", character set " << charset;
             EXPECT_EQ(memo.Platform().TextLength(), static_cast<std::int32_t>(row.text.size()));
@@ -107,7 +124,7 @@ TEST_F(MemoTextTest, ANewCharacterSetKeepsTheBytesAndShowsThemAnew) {
     memo.SetFontCharset(utf8);
     EXPECT_EQ(memo.Text(), "caf\xE9\r\nx");
     EXPECT_EQ(memo.SelStart(), 4);
-    EXPECT_EQ(memo.toPlainText(), QString::fromUtf16(u"caf\uF7E9\nx"))
+    EXPECT_EQ(memo.toPlainText(), cafEscaped() + QStringLiteral("\nx"))
         << "an invalid UTF-8 byte shows as its escape";
     EXPECT_TRUE(memo.handlerPasses().empty()) << "no text change was reported";
     memo.SetFontCharset(ansi);
@@ -179,7 +196,7 @@ TEST_F(MemoTextTest, TheCharacterSetIsTheFontRecordsWhereverItWasSet) {
     EXPECT_EQ(memo.FontCharset(), utf8);
     EXPECT_EQ(memo.FontColor(), clBlue);
     EXPECT_EQ(memo.Text(), "caf\xE9");
-    EXPECT_EQ(memo.toPlainText(), QString::fromUtf16(u"caf\uF7E9"));
+    EXPECT_EQ(memo.toPlainText(), cafEscaped());
 
     // A memo without a record of its own follows its window's, once the window has it all.
     ObservedMemo inheriting(window.get());

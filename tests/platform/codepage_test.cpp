@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@
 using platform::CodePage;
 
 namespace {
+
+// The escape of a byte that the code page does not give back: a lone low surrogate, which a
+// string literal cannot hold.
+std::u16string esc(int byte) {
+    return std::u16string(1, static_cast<char16_t>(platform::EscapeBase + byte));
+}
 
 std::string allBytes() {
     std::string bytes(256, '\0');
@@ -73,28 +80,28 @@ TEST(CodePage, ConvertsBytesWithTheOffsetOfEveryCharacter) {
          "UTF-8",
          "a\xFF"
          "b",
-         u"a\uF7FFb",
+         u"a" + esc(0xFF) + u"b",
          {0, 1, 2, 3}},
-        {"UTF-8 sequence cut by the end of the text", "UTF-8", "a\xC3", u"a\uF7C3", {0, 1, 2}},
+        {"UTF-8 sequence cut by the end of the text", "UTF-8", "a\xC3", u"a" + esc(0xC3), {0, 1, 2}},
         {"UTF-8 sequence cut by an ASCII byte",
          "UTF-8",
          "\xE2\x82"
          "A",
-         u"\uF7E2\uF782A",
+         esc(0xE2) + esc(0x82) + u"A",
          {0, 1, 2, 3}},
         {"Shift-JIS double-byte character", "windows-932", "\x82\xA0x", u"\u3042x", {0, 2, 3}},
         {"Shift-JIS byte that is no lead byte",
          "windows-932",
          "\x80"
          "A",
-         u"\uF780A",
+         esc(0x80) + u"A",
          {0, 1, 2}},
         {"Shift-JIS lead byte with a trail byte it cannot take",
          "windows-932",
          "\x81 ",
-         u"\uF781 ",
+         esc(0x81) + u" ",
          {0, 1, 2}},
-        {"Shift-JIS lead byte at the end", "windows-932", "x\x82", u"x\uF782", {0, 1, 2}},
+        {"Shift-JIS lead byte at the end", "windows-932", "x\x82", u"x" + esc(0x82), {0, 1, 2}},
     };
     for (const auto& row : rows) {
         const CodePage page(row.codePage);
@@ -125,12 +132,12 @@ TEST(CodePage, WritesWhatItCannotEncodeAsQuestionMark) {
         {"unpaired surrogate in UTF-8", "UTF-8", u"\xD800x", "?x", {0, 1, 2}},
         {"escaped byte goes back as the byte, also in UTF-8",
          "UTF-8",
-         u"\uF781\uF700",
+         esc(0x81) + esc(0x00),
          std::string("\x81\0", 2),
          {0, 1, 2}},
         {"double-byte character after an escaped byte",
          "windows-932",
-         u"\uF780\u3042",
+         esc(0x80) + u"\u3042",
          "\x80\x82\xA0",
          {0, 1, 3}},
     };
@@ -142,8 +149,23 @@ TEST(CodePage, WritesWhatItCannotEncodeAsQuestionMark) {
     }
 }
 
-TEST(CodePage, EveryByteSurvivesARoundTripInEveryCodePageOfTheTable) {
+TEST(CodePage, EveryByteStringSurvivesARoundTripInEveryCodePageOfTheTable) {
     const std::string bytes = allBytes();
+    // Every lead byte before every trail byte, so that each pair of a double-byte page is met,
+    // the pairs it maps one way only among them.
+    std::string pairs;
+    for (int lead = 0x80; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            pairs += static_cast<char>(lead);
+            pairs += static_cast<char>(trail);
+        }
+    }
+    std::string scrambled;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        scrambled += static_cast<char>(seed >> 23);
+    }
     for (int charset :
          {0, 1, 2, 77, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255}) {
         const CodePage page(charset);
@@ -152,11 +174,57 @@ TEST(CodePage, EveryByteSurvivesARoundTripInEveryCodePageOfTheTable) {
             for (const std::string& run : {std::string(1, bytes[b]), std::string(1, bytes[b]) + "\n"})
                 EXPECT_EQ(page.FromUnicode(page.ToUnicode(run)), run) << page.Name() << " byte " << b;
         }
-        // Single-byte pages keep any run; double-byte pages map a few defined pairs one way only.
-        if (page.ToUnicode(bytes).size() == 256) {
-            EXPECT_EQ(page.FromUnicode(page.ToUnicode(bytes)), bytes) << page.Name();
+        for (const std::string* whole : std::array<const std::string*, 3>{&bytes, &pairs, &scrambled}) {
+            std::vector<std::int32_t> offsets;
+            const QString text = page.ToUnicode(*whole, &offsets);
+            std::vector<std::int32_t> back;
+            EXPECT_EQ(page.FromUnicode(text, &back), *whole) << page.Name();
+            EXPECT_EQ(back, offsets) << page.Name();
         }
     }
+}
+
+TEST(CodePage, Big5PairsInThePrivateUseAreaAreCharactersNotEscapes) {
+    // Two pairs that windows-950 maps into the private use area, around a quoted line.
+    const std::string bytes("\xC6\xF0 >quoted\r\n\xC7\xC8x");
+    const CodePage page(136);
+    std::vector<std::int32_t> offsets;
+    const QString text = page.ToUnicode(bytes, &offsets);
+    ASSERT_EQ(text.size(), 13);
+    EXPECT_GE(text[0].unicode(), 0xE000);
+    EXPECT_LE(text[0].unicode(), 0xF8FF);
+    EXPECT_EQ(offsets, (std::vector<std::int32_t>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}));
+    std::vector<std::int32_t> back;
+    EXPECT_EQ(page.FromUnicode(text, &back), bytes);
+    EXPECT_EQ(back, offsets);
+}
+
+TEST(CodePage, APairMappedOneWayIsKeptAsItsBytes) {
+    const struct {
+        const char* what;
+        std::string codePage;
+        std::string bytes;
+    } rows[] = {
+        {"NEC row 13 of windows-932, written back as its JIS twin", "windows-932", "\x87\x90"},
+        {"box drawing of windows-950, written back from row F9", "windows-950", "\xA2\xA4"},
+    };
+    for (const auto& row : rows) {
+        const CodePage page(row.codePage);
+        EXPECT_EQ(page.ToUnicode(row.bytes).toStdU16String(),
+                  esc(static_cast<unsigned char>(row.bytes[0])) +
+                      esc(static_cast<unsigned char>(row.bytes[1])))
+            << row.what;
+        EXPECT_EQ(page.FromUnicode(page.ToUnicode(row.bytes)), row.bytes) << row.what;
+    }
+}
+
+TEST(CodePage, ALowSurrogateThatEndsAPairIsNoEscape) {
+    // U+10000 is D800 DC00 in UTF-16: its second half lies in the escape range.
+    const CodePage page(std::string("UTF-8"));
+    const std::string bytes("\xF0\x90\x80\x80\x80");
+    const QString text = page.ToUnicode(bytes);
+    EXPECT_EQ(text.toStdU16String(), std::u16string(u"\U00010000") + esc(0x80));
+    EXPECT_EQ(page.FromUnicode(text), bytes);
 }
 
 TEST(CodePage, AsciiTransparencyIsMeasuredNotAssumed) {

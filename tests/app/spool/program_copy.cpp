@@ -1,6 +1,7 @@
 #include "tests/app/spool/program_copy.h"
 #include "tests/platform/file_size_limit.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -13,7 +14,8 @@ ProgramCopy::ProgramCopy(WindowModule module) {
     fs::copy_file(module == WindowModule::Real ? PVX_WINDOW_MODULE : PVX_REPORTING_WINDOW_MODULE,
                   file("libplovix-gui.so"));
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
-        if (entry.path().filename() == "CMakeLists.txt") continue;
+        // The starter look is no part of a program folder until an installer lays it out.
+        if (entry.path().filename() == "CMakeLists.txt" || entry.path().filename() == "Plovix.cfg") continue;
         fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);
     }
 }
@@ -26,5 +28,9 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
     options.workingFolder = workingFolder;
     options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     if (display == Display::Offscreen) options.setEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    if (display == Display::X) {
+        const char* x = std::getenv("DISPLAY");
+        options.setEnvironment = {{"DISPLAY", x ? x : ""}, {"QT_QPA_PLATFORM", "xcb"}};
+    }
     return ChildProcess(argv, options);
 }

@@ -17,6 +17,8 @@ enum class WindowModule {
 enum class Display {
     None,
     Offscreen,
+    // The X server of the test's environment (DISPLAY), where xdotool can reach the window.
+    X,
 };
 
 class ProgramCopy {

@@ -1,0 +1,37 @@
+#pragma once
+// The one layout of "Plovix.cfg" that the window writes, and the rules by which its keys are read.
+// Writing raises platform::InOutError; reading never fails (a malformed value gives its default).
+#include "app/settings/ini_file.h"
+#include "app/settings/window_settings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// folder + "/Plovix.cfg".
+std::string SettingsFilePath(const std::string& folder);
+
+// The 36 lines of the file, without their line ends.
+std::vector<std::string> SettingsLines(const WindowSettings& settings);
+
+// Replaces the file at path with the lines, each ending in CR LF, mode 0600. A failure or a kill
+// in the middle leaves the file that was there before.
+void WriteSettingsFile(const std::string& path, const WindowSettings& settings);
+
+// A "[Display]" key: shown unless the value is 0 (missing or malformed: shown).
+bool ReadPaneShown(const IniFile& file, std::string_view key);
+// Exactly 1 (missing or malformed: 1) keeps the window on top.
+bool ReadStaysOnTop(const IniFile& file);
+// Only the low 8 bits of the value count (missing or malformed: 0).
+std::int32_t ReadCharset(const IniFile& file, std::string_view key);
+// Points from 1 to 1638, the sizes a font can have; anything else, like a malformed value, gives 10.
+std::int32_t ReadFontSize(const IniFile& file, std::string_view key);
+// Nothing for an empty name, which leaves the face as it was (missing: "System").
+std::optional<std::string> ReadFaceName(const IniFile& file, std::string_view key);
+
+// The defaults of the keys that a file lacks.
+inline constexpr TColor DefaultBackground = 16711680;
+inline constexpr TColor DefaultFontColor = 65535;
+inline constexpr std::int32_t DefaultFontSize = 10;
