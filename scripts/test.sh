@@ -9,14 +9,12 @@ jobs=$(nproc)
 
 # Every test ends: one without a TIMEOUT of its own gets this many seconds, then fails as a timeout.
 test_timeout=60
-# No file a test writes may grow beyond this (in KB), so that a runaway write fails at once instead
-# of filling the disk. Only the soft limit: a test that writes bigger files on purpose raises its
-# own (tests/platform/file_size_limit.h). With SIGXFSZ ignored, such a write fails with "File too
-# large" instead of killing the test, which then reports it and cleans up after itself.
+# No file a test writes may grow beyond this (in KB), so that a runaway write fails at once
+# (SIGXFSZ) instead of filling the disk. Only the soft limit: a test that writes bigger files on
+# purpose raises its own for them (tests/platform/file_size_limit.h).
 test_file_limit_kb=$((8 * 1024))
 run_tests() {
-    (trap '' XFSZ && ulimit -S -f "$test_file_limit_kb" &&
-        ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout")
+    (ulimit -S -f "$test_file_limit_kb" && ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout")
 }
 
 echo "== normal build =="
