@@ -1,12 +1,12 @@
 #pragma once
-// The one symbol of the window module (libplovix-gui.so), which main loads with dlopen after the
-// hand-off, so that a delivering run never loads the GUI libraries.
+// The run of the window program: the application and Form1 with what the hand-off left.
 #include "app/spool/startup_state.h"
 
-#define PLOVIX_GUI_ENTRY_SYMBOL "plovixRunWindow"
-#define PLOVIX_GUI_MODULE_NAME "libplovix-gui.so"
+#include <functional>
 
-// Creates the application and Form1, runs the message loop until the window closes and returns
-// the exit status. argc/argv are the process's own, for the application object.
-extern "C" int plovixRunWindow(int argc, char** argv, const StartupState& state);
-using PlovixRunWindowFn = int (*)(int, char**, const StartupState&);
+// Opens the display, tells the starter over reportFd ("ok", or what went wrong; -1: tell standard
+// error instead), and runs the message loop until Form1 closes. Returns the exit status.
+// giveUpLocks runs before a failure is told, so that the starter's next run finds the locks free.
+// argc/argv are the process's own; the toolkit is given none of them.
+int RunWindow(int argc, char** argv, const StartupState& state, int reportFd,
+              std::function<void()> giveUpLocks);

@@ -1,8 +1,12 @@
 // The program entry. A run with a message hands it over before anything else and, when another
-// process is the display instance, ends there without touching any GUI library. Only the display
-// instance and a run without arguments load the window module.
+// process is the display instance, ends there without touching any GUI library. A window is the
+// window program's: a display instance or a failed hand-off's error window starts it detached and
+// ends as soon as it knows whether the display opened; a run without arguments becomes it.
 #include "app/spool/hand_off.h"
-#include "app/window_module.h"
+#include "app/spool/lock_names.h"
+#include "app/usage.h"
+#include "app/window_start.h"
+#include "platform/inout_error.h"
 #include "platform/program_folder.h"
 
 #include <cstdio>
@@ -11,32 +15,61 @@
 
 namespace {
 
-// A mail server's run has only standard error. A delivered message is not lost: it waits in the
-// spool for the next display instance, so that run still succeeds.
-int reportNoDisplay(const StartupState& state) {
-    if (state.handOffError) {
-        std::fprintf(stderr, "plovix: %s\n", state.handOffError->what());
-        return 1;
+// One error window at a time: the others only tell standard error. Either way the message is not
+// in the spool, which the status says.
+int showHandOffError(const StartupState& state) {
+    std::string line = state.handOffError->what();
+    try {
+        auto errorLock = platform::NamedMutex::tryCreate(state.folder + "/" PLOVIX_ERROR_LOCK);
+        if (errorLock && DisplayAvailable()) {
+            if (auto problem = StartDetachedWindow(state, &*errorLock)) line += "; no window: " + *problem;
+        }
+    } catch (const platform::InOutError& error) {
+        line += "; no window: " + std::string(error.what());
     }
-    if (state.displayInstance) {
-        std::fprintf(stderr, "plovix: no display to show message %d on; it waits in the spool\n",
-                     static_cast<int>(state.messageCount));
-        return 0;
-    }
-    std::fprintf(stderr, "plovix: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)\n");
+    std::fprintf(stderr, "plovix: %s\n", line.c_str());
     return 1;
+}
+
+// A mail server's run often has no display. The message is not lost: it waits in the spool for
+// the next display instance, so the run still succeeds.
+int showDisplayInstance(const StartupState& state) {
+    std::string problem = "no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)";
+    if (DisplayAvailable()) {
+        auto startProblem = StartDetachedWindow(state, nullptr);
+        if (!startProblem) return 0;
+        problem = *startProblem;
+    }
+    std::fprintf(stderr, "plovix: %s; message %d waits in the spool\n", problem.c_str(),
+                 static_cast<int>(state.messageCount));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    StartupState state;
-    state.folder = platform::ProgramFolder();
-    if (argc > 1) {
-        state = HandOff(std::vector<std::string>(argv + 1, argv + argc), state.folder);
-        if (!state.handOffError && !state.displayInstance) return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string folder = platform::ProgramFolder();
+    if (!args.empty() && args[0] == "--help") {
+        std::fputs(UsageText(argv[0], folder).c_str(), stdout);
+        return 0;
     }
-    if (!DisplayAvailable()) return reportNoDisplay(state);
-    // state keeps the instance mutex held while the window runs.
-    return RunWindowModule(argc, argv, state);
+    if (!args.empty() && args[0] == "--version") {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
+    if (args.empty()) {
+        StartupState state;
+        state.folder = folder;
+        if (!DisplayAvailable()) {
+            std::fprintf(stderr,
+                         "plovix: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)\n");
+            return 1;
+        }
+        return RunWindowInForeground(state);
+    }
+    const StartupState state = HandOff(args, folder);
+    if (state.handOffError) return showHandOffError(state);
+    if (state.displayInstance) return showDisplayInstance(state);
+    return 0;
 }

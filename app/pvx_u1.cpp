@@ -7,6 +7,7 @@
 #include "platform/key_preview.h"
 #include "platform/outer_bounds.h"
 #include "platform/widget_color.h"
+#include "platform/window_stacking.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -36,6 +37,8 @@ platform::FontRecord windowFont() {
 TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startup_(std::move(startup)) {
     // FormCreate and what it calls reach the window through Form1 already.
     Form1 = this;
+    // Error dialogs belong to the window and show above it.
+    platform::SetErrorDialogOwner(this);
     setWindowTitle(QStringLiteral("Plovix! v6.0"));
     platform::SetFontRecord(*this, windowFont());
     platform::SetWidgetColor(*this, clWindow);
@@ -88,16 +91,11 @@ void TForm1::FormKeyPress(QObject*, QChar& Key) {
 }
 
 bool TForm1::StaysOnTop() const {
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return platform::StaysOnTop(*this);
 }
 
 void TForm1::StackAsChecked() {
-    const bool onTop = AlwaysOnTop1->isChecked();
-    if (onTop == StaysOnTop()) return;
-    // Changing the flags hides a shown window; it comes back at the same place.
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown) show();
+    platform::SetStaysOnTop(*this, AlwaysOnTop1->isChecked());
 }
 
 QRect TForm1::Bounds() const {

@@ -4,6 +4,7 @@
 #include "colmemo/color_memo.h"
 #include "platform/color_picker.h"
 #include "platform/font_picker.h"
+#include "platform/handler_guard.h"
 #include "platform/image_list.h"
 
 #include <QWidget>
@@ -86,6 +87,19 @@ class TForm1 : public QWidget {
     // the instance mutex. Raises platform::InOutError at the failing step; the window then stays.
     void FormClose(QObject* Sender);
 
+    // The commands of PopupMenu1, one per item; Sender is the clicked item.
+    void AlwaysOnTop1Click(QObject* Sender);
+    void Note1Click(QObject* Sender);
+    void List1Click(QObject* Sender);
+    void Message1Click(QObject* Sender);
+    void SetNoteBkgColor1Click(QObject* Sender);
+    void SetListBkgColor1Click(QObject* Sender);
+    void SetTextBkgColor1Click(QObject* Sender);
+    void SetNoteFont1Click(QObject* Sender);
+    void SetListFont1Click(QObject* Sender);
+    void SetTextFont1Click(QObject* Sender);
+    void SetQuotesColor1Click(QObject* Sender);
+
     // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
     // List1, Memo1 and Memo2 for Message1. The panes below move at once.
     void ShowPanesAsChecked();
@@ -121,11 +135,18 @@ class TForm1 : public QWidget {
     void connectViewer();
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();
+    // Face, size, color and character set of the pane's font through FontDialog1; the pane keeps
+    // its own style. False when the user cancelled.
+    bool pickFontFor(QWidget& pane);
+    // The rows' header bytes shown anew through the list font's character set.
+    void showRowTexts();
 
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    // A poll error that persists is shown once.
+    platform::RepeatingGuard pollGuard_;
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
     std::uint64_t viewerClicks_ = 0;
     // FormClose began: the poll's timer stays stopped from then on.

@@ -1,5 +1,7 @@
 #include "app/pvx_u1.h"
 
+#include "platform/handler_guard.h"
+
 #include <QMenu>
 
 namespace {
@@ -21,6 +23,20 @@ QAction* addSeparator(QMenu& menu, const char* name) {
     QAction* item = menu.addSeparator();
     item->setObjectName(QString::fromLatin1(name));
     return item;
+}
+
+using Command = void (TForm1::*)(QObject* Sender);
+
+void bind(TForm1& form, QAction* item, Command command) {
+    QObject::connect(item, &QAction::triggered, &form, [&form, item, command](bool checked) {
+        // The toolkit inverts a check mark before it reports the click; the command does that
+        // itself.
+        if (item->isCheckable()) {
+            const QSignalBlocker quiet(item);
+            item->setChecked(!checked);
+        }
+        platform::Guarded([&] { (form.*command)(item); });
+    });
 }
 
 } // namespace
@@ -48,4 +64,16 @@ void TForm1::createPopupMenu() {
     N2 = addSeparator(menu, "N2");
     Language1 = menu.addMenu(QStringLiteral("L&anguage"));
     Language1->setObjectName(QStringLiteral("Language1"));
+
+    bind(*this, AlwaysOnTop1, &TForm1::AlwaysOnTop1Click);
+    bind(*this, Note1, &TForm1::Note1Click);
+    bind(*this, List1, &TForm1::List1Click);
+    bind(*this, Message1, &TForm1::Message1Click);
+    bind(*this, SetNoteBkgColor1, &TForm1::SetNoteBkgColor1Click);
+    bind(*this, SetListBkgColor1, &TForm1::SetListBkgColor1Click);
+    bind(*this, SetTextBkgColor1, &TForm1::SetTextBkgColor1Click);
+    bind(*this, SetNoteFont1, &TForm1::SetNoteFont1Click);
+    bind(*this, SetListFont1, &TForm1::SetListFont1Click);
+    bind(*this, SetTextFont1, &TForm1::SetTextFont1Click);
+    bind(*this, SetQuotesColor1, &TForm1::SetQuotesColor1Click);
 }

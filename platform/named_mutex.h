@@ -19,13 +19,26 @@ class NamedMutex {
     NamedMutex& operator=(const NamedMutex&) = delete;
     ~NamedMutex();
 
+    // Takes over a descriptor that holds the mutex already, as a program started across exec
+    // gets it from the process that took it. path names the lock file in errors.
+    static NamedMutex adopt(int fd, std::string path);
+
     // Gives the mutex up at once; later calls do nothing.
     void close();
+
+    // Lets the descriptor survive exec, so that a program started next holds the mutex on;
+    // returns the descriptor's number.
+    int keepAcrossExec();
+
+    // Replaces the lock file's content by text, so that others can read who holds it. Raises
+    // InOutError when the file cannot be written.
+    void writeContent(const std::string& text);
 
   private:
     explicit NamedMutex(int fd) : fd_(fd) {}
 
     int fd_ = -1;
+    std::string path_;
 };
 
 } // namespace platform

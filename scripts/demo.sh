@@ -14,7 +14,7 @@ root=$PWD
 ./scripts/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$(nproc)" --target plovix plovix-gui pvx_dist >/dev/null
+cmake --build build -j "$(nproc)" --target plovix plovix-window pvx_dist >/dev/null
 
 folder=$root/out/program
 title='^Plovix! v6.0$'
@@ -65,7 +65,7 @@ lay_out() {
 mkdir -p "$folder/bmp"
 for pid in $(display_instances); do close_display_instance "$pid" || true; done
 lay_out build/bin/plovix "$folder/plovix"
-lay_out build/bin/libplovix-gui.so "$folder/libplovix-gui.so"
+lay_out build/bin/plovix-window "$folder/plovix-window"
 for file in build/bin/bmp/*; do lay_out "$file" "$folder/bmp/${file##*/}"; done
 # The starter look only where the user has none yet.
 [ -e "$folder/Plovix.cfg" ] || install -m 0600 dist/Plovix.cfg "$folder/Plovix.cfg"

@@ -36,6 +36,7 @@ void tryBecomeDisplayInstance(const std::string& folder, StartupState& state) {
     // Held for the rest of the process unless the window gives it up as its last step.
     auto held = std::make_shared<platform::NamedMutex>(std::move(*instance));
     state.closeInstanceMutex = [held] { held->close(); };
+    state.instanceMutex = held;
 }
 
 } // namespace

@@ -16,11 +16,22 @@
 
 #include <QTimer>
 
+namespace {
+
+void showCells(QTreeWidgetItem& row, const platform::CodePage& codePage) {
+    for (int column = 0; column < row.columnCount(); ++column) {
+        const QByteArray bytes = row.data(column, HeaderBytesRole).toByteArray();
+        row.setText(column, codePage.ToUnicode(std::string_view(bytes.constData(), bytes.size())));
+    }
+}
+
+} // namespace
+
 void TForm1::Timer1Timer(QObject*) {
     // Stopped for the whole poll, so no second poll starts while this one waits for the spool
-    // lock or shows an error; the lock is released before the error dialog opens.
+    // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
-    platform::Guarded([this] { pollSpool(); });
+    pollGuard_.run([this] { pollSpool(); });
     if (!closeStarted_) Timer1->start();
 }
 
@@ -47,9 +58,16 @@ void TForm1::pollSpool() {
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,
                            const platform::CodePage& codePage) {
-    QTreeWidgetItem* row =
-        ListView1->addRow({codePage.ToUnicode(headers.from), codePage.ToUnicode(headers.subject),
-                           codePage.ToUnicode(headers.to)},
-                          headers.iconNumber);
+    QTreeWidgetItem* row = ListView1->addRow({QString(), QString(), QString()}, headers.iconNumber);
     row->setData(0, MessageNumberRole, number);
+    const std::string* cells[] = {&headers.from, &headers.subject, &headers.to};
+    for (int column = 0; column < 3; ++column)
+        row->setData(column, HeaderBytesRole, QByteArray::fromStdString(*cells[column]));
+    showCells(*row, codePage);
+}
+
+void TForm1::showRowTexts() {
+    const platform::CodePage codePage(platform::FontRecordOf(*ListView1).charset);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        showCells(*ListView1->topLevelItem(i), codePage);
 }

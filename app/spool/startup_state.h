@@ -2,9 +2,11 @@
 // What the hand-off in main leaves for the window, which main loads only after it: the window's
 // FormCreate goes on from here. Qt-free, like everything on the delivering path.
 #include "platform/inout_error.h"
+#include "platform/named_mutex.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ struct StartupState {
     // Gives up the instance mutex (the last step of the display instance's shutdown); does
     // nothing when this run holds none.
     std::function<void()> closeInstanceMutex = [] {};
+    // The instance mutex while this run holds it, for a window started across exec to hold on.
+    std::shared_ptr<platform::NamedMutex> instanceMutex;
     // The error that ended the hand-off, when one did: FormCreate shows it and stops there.
     std::optional<platform::InOutError> handOffError;
 };

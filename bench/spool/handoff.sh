@@ -12,8 +12,8 @@ for f in "$plovix" "$helper"; do
   [ -x "$f" ] || { echo "missing $f: build first (cmake --build $build)" >&2; exit 1; }
 done
 
-rounds=5       # alternating batches of the one-by-one comparison
-batch=200      # runs per batch
+rounds=11      # alternating batches of the one-by-one comparison
+batch=100      # runs per batch
 concurrent=1000
 concurrentRounds=3
 
@@ -61,8 +61,7 @@ checkSpool() {
 }
 
 echo "one by one: $rounds alternating batches of $batch runs each"
-plovixNs=0
-cpNs=0
+batches=()
 for _ in $(seq "$rounds"); do
   emptySpool
   t0=$(now)
@@ -71,12 +70,18 @@ for _ in $(seq "$rounds"); do
   for i in $(seq "$batch"); do cp "$message" "$copies/m$i"; done
   t2=$(now)
   checkSpool "$batch"
-  plovixNs=$((plovixNs + t1 - t0))
-  cpNs=$((cpNs + t2 - t1))
+  batches+=("$((t1 - t0)) $((t2 - t1))")
 done
-runs=$((rounds * batch))
-awk -v p="$plovixNs" -v c="$cpNs" -v n="$runs" 'BEGIN {
-  printf "  delivering run: %7.3f ms   cp: %7.3f ms   ratio %.2f (target 1.5 or less)\n", p / n / 1e6, c / n / 1e6, p / c }'
+# Per batch the time of one run; the median batch of each side and the median of the batch ratios.
+printf '%s\n' "${batches[@]}" | awk -v n="$batch" '
+  function median(a, k,   i, j, t) {
+    for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+  }
+  { p[NR] = $1 / n / 1e6; c[NR] = $2 / n / 1e6; r[NR] = $1 / $2 }
+  END {
+    printf "  median delivering run: %7.3f ms   cp: %7.3f ms   median ratio %.2f (target 1.0 or less)\n",
+      median(p, NR), median(c, NR), median(r, NR) }'
 
 echo "at once: $concurrentRounds alternating rounds of $concurrent runs started together"
 plovixNs=0

@@ -330,3 +330,49 @@ TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMend
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PollerTest, AnErrorThatPersistsIsShownOnceAndAgainAfterAPollThatSucceeded) {
+    startDisplayInstance();
+    WriteBytes(folder + "/msgno.txt", "x\r\n");
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(errors.size(), 1u) << "every poll showed the same error anew";
+
+    WriteBytes(folder + "/msgno.txt", "0\r\n");
+    tick();
+    WriteBytes(folder + "/msgno.txt", "x\r\n");
+    tick();
+    EXPECT_EQ(errors.size(), 2u) << "the error after a poll that succeeded was not shown";
+}
+
+TEST_F(PollerTest, WhileTheErrorDialogIsOpenPollingGoesOnAndNoSecondDialogOpens) {
+    platform::SetErrorDialog({});
+    startDisplayInstance();
+    form->show();
+    auto openDialogs = [] {
+        int open = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("QMessageBox") && window->isVisible()) ++open;
+        return open;
+    };
+    WriteBytes(folder + "/msgno.txt", "x\r\n");
+    tick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openDialogs(), 1);
+    // Another error while it is open, then mail.
+    WriteBytes(folder + "/msgno.txt", "1\r\n");
+    WriteBytes(folder + "/email1.msg", "no number\r\n\r\n");
+    tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openDialogs(), 1) << "a second dialog opened";
+    deliver(message("a", "while the dialog is open"));
+    tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), (std::vector<Row>{{2, "a", "while the dialog is open", "me"}}));
+    EXPECT_EQ(openDialogs(), 1);
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace

@@ -112,3 +112,27 @@ TEST_F(NamedMutexTest, StartedProcessesDoNotKeepItAlive) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NamedMutexTest, TheHolderReplacesTheLockFilesContentWhichOutlivesItsLock) {
+    auto taken = platform::NamedMutex::tryCreate(lockFile);
+    ASSERT_TRUE(taken);
+    taken->writeContent("123456");
+    taken->writeContent("42");
+    EXPECT_EQ(ReadBytes(lockFile), "42") << "a shorter text must not leave the tail of a longer one";
+    taken->close();
+    EXPECT_EQ(ReadBytes(lockFile), "42");
+}
+
+TEST_F(NamedMutexTest, AnAdoptedDescriptorHoldsTheMutexUntilItCloses) {
+    auto taken = platform::NamedMutex::tryCreate(lockFile);
+    ASSERT_TRUE(taken);
+    const int fd = taken->keepAcrossExec();
+    platform::NamedMutex adopted = platform::NamedMutex::adopt(fd, lockFile);
+    EXPECT_FALSE(platform::NamedMutex::tryCreate(lockFile));
+    adopted.close();
+    EXPECT_TRUE(platform::NamedMutex::tryCreate(lockFile));
+}
+
+} // namespace

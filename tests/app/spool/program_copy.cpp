@@ -6,13 +6,13 @@
 
 namespace fs = std::filesystem;
 
-ProgramCopy::ProgramCopy(WindowModule module) {
-    // The window module with its debugging information is bigger than the test command lets a
+ProgramCopy::ProgramCopy(WindowProgram window) {
+    // The window program with its debugging information is bigger than the test command lets a
     // test write.
     const BigFilesAllowed executables;
     fs::copy_file(PVX_PLOVIX, file("plovix"));
-    fs::copy_file(module == WindowModule::Real ? PVX_WINDOW_MODULE : PVX_REPORTING_WINDOW_MODULE,
-                  file("libplovix-gui.so"));
+    fs::copy_file(window == WindowProgram::Real ? PVX_WINDOW_PROGRAM : PVX_REPORTING_WINDOW,
+                  file("plovix-window"));
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
         // The starter look is no part of a program folder until an installer lays it out.
         if (entry.path().filename() == "CMakeLists.txt" || entry.path().filename() == "Plovix.cfg") continue;
@@ -28,9 +28,24 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
     options.workingFolder = workingFolder;
     options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     if (display == Display::Offscreen) options.setEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    if (display == Display::Unreachable) {
+        int number = 4000;
+        while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+            ++number;
+        options.setEnvironment = {{"DISPLAY", ":" + std::to_string(number)}};
+    }
     if (display == Display::X) {
         const char* x = std::getenv("DISPLAY");
         options.setEnvironment = {{"DISPLAY", x ? x : ""}, {"QT_QPA_PLATFORM", "xcb"}};
     }
+    return ChildProcess(argv, options);
+}
+
+ChildProcess ProgramCopy::startOn(const std::string& display, const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{file("plovix")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildOptions options;
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    options.setEnvironment = {{"DISPLAY", display}};
     return ChildProcess(argv, options);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A program folder of its own for one process test: the real executable, a window module and the
+// A program folder of its own for one process test: the real executable, a window program and the
 // installation's dist/ files, copied into a temporary folder.
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
@@ -7,23 +7,25 @@
 #include <string>
 #include <vector>
 
-enum class WindowModule {
+enum class WindowProgram {
     // The real window, run on the offscreen platform.
     Real,
-    // A stand-in that reports the state it was given (reporting_window_module.cpp).
+    // A stand-in that reports the state it was given (reporting_window.cpp).
     Reporting,
 };
 
 enum class Display {
     None,
     Offscreen,
+    // DISPLAY names an X display that no server serves.
+    Unreachable,
     // The X server of the test's environment (DISPLAY), where xdotool can reach the window.
     X,
 };
 
 class ProgramCopy {
   public:
-    explicit ProgramCopy(WindowModule module);
+    explicit ProgramCopy(WindowProgram window);
 
     const std::string& folder() const { return folder_.path(); }
     std::string file(const std::string& name) const { return folder_.file(name); }
@@ -31,6 +33,9 @@ class ProgramCopy {
     // Starts the copied executable with the arguments.
     ChildProcess start(const std::vector<std::string>& args, Display display,
                        const std::string& workingFolder = {}) const;
+
+    // Starts it on the X display named display (":N").
+    ChildProcess startOn(const std::string& display, const std::vector<std::string>& args) const;
 
   private:
     TempFolder folder_;

@@ -76,8 +76,10 @@ class ShutdownProcessTest : public ::testing::Test {
         return {};
     }
     void pressEscape(const std::string& window) { press(window, "Escape"); }
+    // New mail never takes the keyboard: as a user does, click the note pane first.
     void press(const std::string& window, const std::string& keys) {
-        xdotool({"windowactivate", "--sync", window, "key", keys});
+        xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1", "sleep", "0.2", "key",
+                 keys});
     }
     // The display instance has closed its window once its instance mutex is free.
     bool instanceEnded() {
@@ -101,7 +103,7 @@ class ShutdownProcessTest : public ::testing::Test {
         return entries;
     }
 
-    ProgramCopy program{WindowModule::Real};
+    ProgramCopy program{WindowProgram::Real};
 };
 
 TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCounter) {
@@ -134,7 +136,8 @@ TEST_F(ShutdownProcessTest, ARunWithoutArgumentsAndNoSpoolTouchesNothingButThePl
     EXPECT_EQ(run.wait(), 0) << run.errorOutput();
     auto after = snapshot();
     // Framed by a window manager, the unchanged window writes its creation values.
-    EXPECT_EQ(ReadBytes(SettingsFilePath(program.folder())), ReadBytes(PVX_SETTINGS_FIXTURES "/creation.cfg"));
+    EXPECT_EQ(ReadBytes(SettingsFilePath(program.folder())),
+              ReadBytes(PVX_SETTINGS_FIXTURES "/creation.cfg"));
     // The lock files and the language file are the system's own bookkeeping, not the spool.
     for (const char* own :
          {"Plovix.cfg", "Plovix.lng", "KestrovaPlovixWrite", "KestrovaPlovix", "KestrovaPlovixError"})

@@ -1,0 +1,51 @@
+// The window program "plovix-window": plovix starts it for the display instance, for a failed
+// hand-off's error window (both detached) and for a run without arguments (in its place). It takes
+// over the locks that plovix took, so that they are held without a gap until its last step.
+#include "app/gui_entry.h"
+#include "app/spool/lock_names.h"
+#include "app/window_arguments.h"
+#include "platform/inout_error.h"
+#include "platform/program_folder.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// Tests and scripts find the holder of a lock in its file.
+platform::NamedMutex takeOver(int fd, const std::string& path) {
+    platform::NamedMutex mutex = platform::NamedMutex::adopt(fd, path);
+    try {
+        mutex.writeContent(std::to_string(::getpid()));
+    } catch (const platform::InOutError&) {
+        // A lock file that only others may write still locks; only the note of who holds it is missing.
+    }
+    return mutex;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<WindowStart> start = ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!start) {
+        std::fprintf(stderr, "%s: started by plovix only\n", argv[0]);
+        return 64;
+    }
+    StartupState& state = start->state;
+    state.folder = platform::ProgramFolder();
+    if (start->instanceMutexFd >= 0) {
+        auto held = std::make_shared<platform::NamedMutex>(
+            takeOver(start->instanceMutexFd, state.folder + "/" PLOVIX_INSTANCE_MUTEX));
+        state.instanceMutex = held;
+        state.closeInstanceMutex = [held] { held->close(); };
+    }
+    std::optional<platform::NamedMutex> errorLock;
+    if (start->errorLockFd >= 0)
+        errorLock = takeOver(start->errorLockFd, state.folder + "/" PLOVIX_ERROR_LOCK);
+    return RunWindow(argc, argv, state, start->reportFd, [&] {
+        state.closeInstanceMutex();
+        if (errorLock) errorLock->close();
+    });
+}
