@@ -9,6 +9,7 @@
 #include "platform/inout_error.h"
 #include "platform/program_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +32,15 @@ int showHandOffError(const StartupState& state) {
     return 1;
 }
 
+// A number drawn for a path that named no file: the caller hears of it, and the status says that
+// no message of its is in the spool.
+int reportMissingMessage(const StartupState& state) {
+    if (!state.missingMessage) return 0;
+    std::fprintf(stderr, "plovix: %s: no such message file; number %d stays without a message\n",
+                 state.missingMessage->c_str(), static_cast<int>(state.messageCount));
+    return 1;
+}
+
 // A mail server's run often has no display. The message is not lost: it waits in the spool for
 // the next display instance, so the run still succeeds.
 int showDisplayInstance(const StartupState& state) {
@@ -40,8 +50,11 @@ int showDisplayInstance(const StartupState& state) {
         if (!startProblem) return 0;
         problem = *startProblem;
     }
-    std::fprintf(stderr, "plovix: %s; message %d waits in the spool\n", problem.c_str(),
-                 static_cast<int>(state.messageCount));
+    if (state.missingMessage)
+        std::fprintf(stderr, "plovix: %s\n", problem.c_str());
+    else
+        std::fprintf(stderr, "plovix: %s; message %d waits in the spool\n", problem.c_str(),
+                     static_cast<int>(state.messageCount));
     return 0;
 }
 
@@ -70,6 +83,7 @@ int main(int argc, char** argv) {
     }
     const StartupState state = HandOff(args, folder);
     if (state.handOffError) return showHandOffError(state);
-    if (state.displayInstance) return showDisplayInstance(state);
-    return 0;
+    const int delivered = reportMissingMessage(state);
+    if (state.displayInstance) return std::max(showDisplayInstance(state), delivered);
+    return delivered;
 }

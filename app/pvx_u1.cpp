@@ -83,6 +83,7 @@ void TForm1::FormCreate(QObject*) {
     ReadSettings(*this);
     LoadIconList(ImageList1, Folder());
     Timer1->start();
+    watchCounterFile();
     FormReady = true;
 }
 

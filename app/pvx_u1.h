@@ -126,6 +126,9 @@ class TForm1 : public QWidget {
 
   private:
     void pollSpool();
+    // Polls as soon as another process raises the counter, between Timer1's ticks, from the first
+    // tick on.
+    void watchCounterFile();
     void addMessageRow(std::int32_t number, const MessageHeaders& headers,
                        const platform::CodePage& codePage);
     void createPanes();

@@ -9,8 +9,18 @@ namespace platform {
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& path);
 
+enum class FileKind { Missing, Regular, Folder, Other };
+
+// What the name leads to (after symbolic links): nothing, a regular file, a folder, or anything
+// else (a FIFO, a device, a socket). A name that cannot be examined counts as missing.
+FileKind KindOf(const std::string& path);
+
 // Size in bytes; raises InOutError when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
+
+// Creates the folder with mode 0700 unless a folder of that name exists; raises InOutError when
+// that fails or the name is taken by something else.
+void MakeFolder(const std::string& path);
 
 // Opens the file for reading and closes it again: raises InOutError when it cannot be opened.
 void OpenAndClose(const std::string& path);

@@ -16,10 +16,24 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileKind KindOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+    if (S_ISREG(st.st_mode)) return FileKind::Regular;
+    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+    return FileKind::Other;
+}
+
 std::int64_t FileSize(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) InOutError::raiseErrno(path);
     return st.st_size;
+}
+
+void MakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return;
+    if (errno == EEXIST && KindOf(path) == FileKind::Folder) return;
+    InOutError::raiseErrno(path);
 }
 
 void OpenAndClose(const std::string& path) {

@@ -1,19 +1,27 @@
 #pragma once
 // Reads the system's 8-bit texts by its line rules: a line ends at CR, a LF right after that CR
 // belongs to the line end, any other LF is an ordinary character, and Ctrl-Z ends the text.
-// Never fails, except readInteger on a word that is not a whole number (InOutError 106).
+// Never fails on a text in memory, except readInteger on a word that is not a whole number
+// (InOutError 106); a reader that pulls its text from a file raises that file's read errors too.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
 
 class TextReader {
   public:
+    // Appends the next piece of the text to text; false, appending nothing, at its end.
+    using Source = std::function<bool(std::string& text)>;
+
     // path names the text in errors.
     TextReader(std::string text, std::string path);
+    // Pulls the text from source piece by piece, as far as the lines read need it, so that
+    // reading the head of a long file holds only that head and the current line.
+    TextReader(Source source, std::string path);
 
     // True when no character is left before the end of the text (or a Ctrl-Z).
-    bool atEnd() const { return pos_ >= end_; }
+    bool atEnd() const;
 
     // The next line without its line end; empty at the end of the text.
     std::string readLine();
@@ -23,12 +31,20 @@ class TextReader {
     std::int32_t readInteger();
 
   private:
+    // Makes the character at pos_ + ahead available when the text has one; false otherwise.
+    bool has(size_t ahead) const;
+    // Drops what was read, then appends the next piece; false at the end of the text.
+    bool pull() const;
     void skipLineEnd();
 
-    std::string text_;
+    // The buffer grows from the source while a const atEnd() looks ahead.
+    mutable Source source_;
+    mutable std::string text_;
     std::string path_;
-    size_t pos_ = 0;
-    size_t end_;
+    mutable size_t pos_ = 0;
+    // Where the text ends inside text_: its size, or the position of the first Ctrl-Z.
+    mutable size_t end_ = 0;
+    mutable bool ended_ = false;
 };
 
 } // namespace platform

@@ -7,7 +7,8 @@
 #
 # Run again while a window of an earlier run is open, it closes that window first (Escape, as a
 # user would), so that exactly one display instance shows the new build. Files of the program
-# folder are replaced by rename, never written into, so a running program keeps its own copy.
+# folder are replaced by rename, never written into (lay-out-program.sh), so a running program
+# keeps its own copy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -53,23 +54,8 @@ close_display_instance() {
   return 1
 }
 
-# Puts source at target unless it is there already: a new file beside it, renamed over it, so that
-# a process running the old file keeps it whole.
-lay_out() {
-  local source=$1 target=$2
-  cmp -s "$source" "$target" && return 0
-  cp -p "$source" "$target.new$$"
-  mv -f "$target.new$$" "$target"
-}
-
-mkdir -p "$folder/bmp"
 for pid in $(display_instances); do close_display_instance "$pid" || true; done
-lay_out build/bin/plovix "$folder/plovix"
-lay_out build/bin/plovix-window "$folder/plovix-window"
-for file in build/bin/bmp/*; do lay_out "$file" "$folder/bmp/${file##*/}"; done
-# The starter look only where the user has none yet.
-[ -e "$folder/Plovix.cfg" ] || install -m 0600 dist/Plovix.cfg "$folder/Plovix.cfg"
-[ -f build/bin/Plovix.lng ] && cp build/bin/Plovix.lng "$folder"/
+./scripts/lay-out-program.sh build "$folder"
 # The demo starts from an empty spool, emptied under the spool lock as the program does it.
 (umask 077 && flock "$folder/KestrovaPlovixWrite" rm -f "$folder/msgno.txt" "$folder"/email*.msg)
 

@@ -11,6 +11,7 @@ packages=(
   clang-tidy
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   libx11-dev libxtst-dev
+  procmail maildrop fdm
 )
 
 missing=()

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs Plovix into a program folder (default /opt/plovix): builds, then copies the program,
-# its window program and the icons. The starter look "Plovix.cfg" is laid out only where the
-# folder has none yet, so installing again never resets the user's look.
+# Installs Plovix for daily use: builds, lays out a program folder of the user's own (the spool
+# lives beside the executable) and links the executable onto the user's PATH.
+#   install.sh [PROGRAM-FOLDER]     (default ~/.local/lib/plovix, link in ~/.local/bin)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folder=${1:-/opt/plovix}
 ./scripts/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build build -j "$(nproc)" --target plovix plovix-window pvx_dist >/dev/null
+folder=${1:-$HOME/.local/lib/plovix}
+links=$HOME/.local/bin
 
-mkdir -p "$folder"
-rm -rf "$folder/bmp"
-cp -r build/bin/plovix build/bin/plovix-window build/bin/bmp "$folder"/
-[ -e "$folder/Plovix.cfg" ] || install -m 0600 dist/Plovix.cfg "$folder/Plovix.cfg"
-echo "installed in $folder"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build build -j "$(nproc)" --target plovix plovix-window >/dev/null
+./scripts/lay-out-program.sh build "$folder"
+
+mkdir -p "$links"
+ln -sfn "$folder/plovix" "$links/plovix"
+echo "Plovix is in $folder; $links/plovix runs it."
+case ":$PATH:" in
+  *":$links:"*) ;;
+  *) echo "Add $links to your PATH to call it as plovix." ;;
+esac

@@ -1,6 +1,7 @@
 #include "app/spool/hand_off.h"
 
 #include "app/spool/icon_number.h"
+#include "app/spool/incoming_message.h"
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 #include "platform/files.h"
@@ -10,12 +11,30 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
+// "-" names standard input; a message file literally named so is given as "./-".
+constexpr const char* StandardInput = "-";
+
+// What cannot be copied under the spool lock without holding it up for as long as its writer
+// takes: standard input, and a path that names no regular file (a FIFO, /dev/stdin).
+std::optional<IncomingMessage> takeInBeforeTheLock(const std::string& message, const std::string& folder,
+                                                   std::int32_t iconNumber) {
+    if (message == StandardInput) return IncomingMessage::FromStandardInput(folder, iconNumber);
+    if (platform::KindOf(message) == platform::FileKind::Other)
+        return IncomingMessage::FromFile(message, folder, iconNumber);
+    return std::nullopt;
+}
+
 // Raises the counter and copies the message under the spool lock; messageCount becomes this run's number.
 void deliver(const std::vector<std::string>& args, const std::string& folder, StartupState& state) {
+    const std::string& message = args[0];
+    const std::int32_t iconNumber = IconNumberOf(args);
+    std::optional<IncomingMessage> incoming = takeInBeforeTheLock(message, folder, iconNumber);
     SpoolLock lock = TakeSpoolLock(folder);
+    RemoveAbandonedTemporaryFiles(folder);
     WaitUntilNotBusy(CounterFilePath(folder));
     state.messageCount = ReadCounter(folder);
     // Only another hand can put the counter at its limit; raising it would wrap to a negative number.
@@ -23,10 +42,13 @@ void deliver(const std::vector<std::string>& args, const std::string& folder, St
         throw platform::InOutError(EOVERFLOW, CounterFilePath(folder), "Message counter at its limit");
     ++state.messageCount;
     WriteCounter(folder, state.messageCount);
-    const std::string& message = args[0];
-    // A missing message keeps its number without a file; readers skip such numbers.
-    if (platform::FileExists(message))
-        SpoolMessage(message, IconNumberOf(args), MessageFilePath(folder, state.messageCount));
+    if (incoming)
+        incoming->spoolAs(MessageFilePath(folder, state.messageCount));
+    else if (platform::FileExists(message))
+        SpoolMessage(message, iconNumber, MessageFilePath(folder, state.messageCount));
+    else
+        // A missing message keeps its number without a file; readers skip such numbers.
+        state.missingMessage = message;
 }
 
 void tryBecomeDisplayInstance(const std::string& folder, StartupState& state) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
-// args are the arguments after the program's name, at least one: the message path and,
-// optionally, the icon number. folder is the program folder that holds the spool.
+// args are the arguments after the program's name, at least one: the message path ("-" for
+// standard input, read before the spool lock is taken) and, optionally, the icon number. folder
+// is the program folder that holds the spool.
 StartupState HandOff(std::vector<std::string> args, const std::string& folder);

@@ -38,7 +38,9 @@ MessageHeaders ReadMessageHeaders(platform::TextReader& message) {
 
 std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n) {
     const std::string path = MessageFilePath(folder, n);
-    if (!platform::FileExists(path)) return std::nullopt;
-    platform::TextReader message = platform::ReadTextFile(path);
+    // A folder or a FIFO of that name is an error of the read, never a message skipped.
+    if (platform::KindOf(path) == platform::FileKind::Missing) return std::nullopt;
+    // Read as far as the header block goes: the body stays on the disk.
+    platform::TextReader message = platform::OpenTextFile(path);
     return ReadMessageHeaders(message);
 }

@@ -29,6 +29,7 @@ struct MessageHeaders {
 // each cut at HeaderValueLimit bytes first.
 MessageHeaders ReadMessageHeaders(platform::TextReader& message);
 
-// The headers of spool message n of folder, or nothing when its file does not exist. Read it only
-// while holding the spool lock. Raises InOutError when the file cannot be read.
+// The headers of spool message n of folder, or nothing when its file does not exist. Reads the
+// file only up to the end of its header block. Read it only while holding the spool lock. Raises
+// InOutError when the file cannot be read or is no regular file.
 std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n);

@@ -8,6 +8,7 @@
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 #include "platform/codepage.h"
+#include "platform/file_watch.h"
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/panel.h"
@@ -32,11 +33,28 @@ void TForm1::Timer1Timer(QObject*) {
     // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
     pollGuard_.run([this] { pollSpool(); });
-    if (!closeStarted_) Timer1->start();
+    if (closeStarted_) return;
+    Timer1->start();
+    // From the first tick on: a poll while the window is still being mapped keeps a window
+    // manager (openbox) from activating the window when asked to at once.
+    if (auto* watch = findChild<platform::FileChangeWatch*>()) watch->setEnabled(true);
+}
+
+void TForm1::watchCounterFile() {
+    // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
+    // second poll, and the poll that runs reads the counter after the change anyway.
+    auto* watch = new platform::FileChangeWatch(
+        Folder(), "msgno.txt",
+        [this] {
+            if (Timer1->isActive()) Timer1Timer(Timer1);
+        },
+        this);
+    watch->setEnabled(false);
 }
 
 void TForm1::pollSpool() {
     const std::string& folder = Folder();
+    RemoveAbandonedTemporaryFiles(folder);
     SpoolLock lock = TakeSpoolLock(folder);
     MessageCount = 0;
     MessageCount = ReadCounter(folder);

@@ -2,9 +2,11 @@
 
 #include "platform/busy_wait.h"
 #include "platform/files.h"
+#include "platform/inout_error.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -27,6 +29,15 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     return static_cast<std::int32_t>(n);
 }
 
+// True for the name of a temporary file of an atomic writer: a file name, ".tmp" and a process id.
+bool isTemporaryName(std::string_view name) {
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp == 0 || tmp + 4 == name.size()) return false;
+    for (const char c : name.substr(tmp + 4))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 } // namespace
 
 std::string CounterFilePath(const std::string& folder) {
@@ -35,6 +46,12 @@ std::string CounterFilePath(const std::string& folder) {
 
 std::string MessageFilePath(const std::string& folder, std::int32_t n) {
     return folder + "/email" + std::to_string(n) + ".msg";
+}
+
+std::string TemporaryFolderOf(const std::string& folder) {
+    const std::string path = folder + "/tmp";
+    platform::MakeFolder(path);
+    return path;
 }
 
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
@@ -50,25 +67,40 @@ std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::
 
 std::int32_t ReadCounter(const std::string& folder) {
     const std::string path = CounterFilePath(folder);
-    if (!platform::FileExists(path)) return 0;
+    // Anything of that name but a regular file is an error of the read, not an empty spool.
+    if (platform::KindOf(path) == platform::FileKind::Missing) return 0;
     return platform::ReadTextFile(path).readInteger();
 }
 
 void WriteCounter(const std::string& folder, std::int32_t value) {
     // Replaced, not truncated: a run killed while writing leaves the old counter, never a torn one.
     platform::TextFileWriter counter(CounterFilePath(folder),
-                                     platform::TextFileWriter::Mode::ReplaceAtomically);
+                                     platform::TextFileWriter::Mode::ReplaceAtomically,
+                                     TemporaryFolderOf(folder));
     counter.writeInteger(value);
     counter.commit();
 }
 
 void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target) {
-    platform::TextReader message = platform::ReadTextFile(source);
-    platform::TextFileWriter copy(target, platform::TextFileWriter::Mode::ReplaceAtomically);
+    const std::string folder = target.substr(0, target.find_last_of('/'));
+    platform::TextFileWriter copy(target, platform::TextFileWriter::Mode::ReplaceAtomically,
+                                  TemporaryFolderOf(folder));
     copy.writeInteger(iconNumber);
-    while (!message.atEnd())
-        copy.writeLine(message.readLine());
+    platform::CopyTextLines(source, copy, platform::LineEnds::Cr);
     copy.commit();
+}
+
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+    const std::string temporary = folder + "/tmp";
+    if (platform::KindOf(temporary) != platform::FileKind::Folder) return;
+    std::vector<std::string> names;
+    try {
+        names = platform::EntryNamesIn(temporary);
+    } catch (const platform::InOutError&) {
+        return;
+    }
+    for (const std::string& name : names)
+        if (isTemporaryName(name)) platform::RemoveAbandonedTemporaryFile(temporary + "/" + name);
 }
 
 void WaitUntilNotBusy(const std::string& path) {

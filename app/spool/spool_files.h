@@ -12,21 +12,31 @@ std::string CounterFilePath(const std::string& folder);
 // folder + "/email" + n + ".msg".
 std::string MessageFilePath(const std::string& folder, std::int32_t n);
 
+// folder + "/tmp", made when missing: the spool's writers keep their temporary files there, so
+// that finding those of killed writers reads a small folder, not the whole spool.
+std::string TemporaryFolderOf(const std::string& folder);
+
 // The numbers from first to last, ascending, that have a message file name in the folder. Costs
 // in proportion to the folder's entries, not to the range: a counter far ahead of the files
 // another hand wrote must not make a poll or a clean-up try every number.
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
                                                 std::int32_t last);
 
-// The first whole number of the counter file; 0, touching nothing, when there is none.
+// The first whole number of the counter file; 0, touching nothing, when there is none. A counter
+// that is no regular file (a folder, a FIFO) raises InOutError without waiting.
 std::int32_t ReadCounter(const std::string& folder);
 
 // Replaces the counter file whole with the number and CR LF.
 void WriteCounter(const std::string& folder, std::int32_t value);
 
-// Writes the message file target: the icon number as its first line, then every line of the
-// source file by the text-file rules, each ending in CR LF. The file appears whole or not at all.
+// Writes the message file target (in a program folder): the icon number as its first line, then
+// every line of the source file by the text-file rules, each ending in CR LF, copied in pieces
+// whatever its size. The file appears whole or not at all.
 void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std::string& target);
+
+// Deletes the temporary files of spool writers that were killed midway: those whose lock is free.
+// Needs no spool lock. Never fails: what it cannot delete stays for the next time.
+void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
 // Handles pending window messages until no other process holds the file open; raises InOutError
 // naming the file when it is still busy after 10 s.

@@ -27,4 +27,6 @@ struct StartupState {
     std::shared_ptr<platform::NamedMutex> instanceMutex;
     // The error that ended the hand-off, when one did: FormCreate shows it and stops there.
     std::optional<platform::InOutError> handOffError;
+    // The message path when it named no file: its number stays without a message file.
+    std::optional<std::string> missingMessage;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times delivering runs of plovix against cp of the same message, measured side by side in one
-# run: single runs one after the other, then 1000 runs started at once. Another process holds the
+# Times delivering runs of plovix against cp of the same message, and plovix - (the message on
+# standard input) against cat of it into a file, measured side by side in one run: single runs
+# one after the other, then 1000 runs started at once. Another process holds the
 # display instance's mutex, so every run only hands its message over, as behind a running window.
 # Usage: bench/spool/handoff.sh [build folder, default build]
 set -euo pipefail
@@ -62,6 +63,7 @@ checkSpool() {
 
 echo "one by one: $rounds alternating batches of $batch runs each"
 batches=()
+inputBatches=()
 for _ in $(seq "$rounds"); do
   emptySpool
   t0=$(now)
@@ -70,18 +72,30 @@ for _ in $(seq "$rounds"); do
   for i in $(seq "$batch"); do cp "$message" "$copies/m$i"; done
   t2=$(now)
   checkSpool "$batch"
+  emptySpool
+  t3=$(now)
+  for _ in $(seq "$batch"); do "$program/plovix" - < "$message"; done
+  t4=$(now)
+  for i in $(seq "$batch"); do cat "$message" > "$copies/m$i"; done
+  t5=$(now)
+  checkSpool "$batch"
   batches+=("$((t1 - t0)) $((t2 - t1))")
+  inputBatches+=("$((t4 - t3)) $((t5 - t4))")
 done
 # Per batch the time of one run; the median batch of each side and the median of the batch ratios.
-printf '%s\n' "${batches[@]}" | awk -v n="$batch" '
-  function median(a, k,   i, j, t) {
-    for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
-  }
-  { p[NR] = $1 / n / 1e6; c[NR] = $2 / n / 1e6; r[NR] = $1 / $2 }
-  END {
-    printf "  median delivering run: %7.3f ms   cp: %7.3f ms   median ratio %.2f (target 1.0 or less)\n",
-      median(p, NR), median(c, NR), median(r, NR) }'
+medians() {
+  awk -v n="$batch" -v what="$1" -v other="$2" -v target="$3" '
+    function median(a, k,   i, j, t) {
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+    }
+    { p[NR] = $1 / n / 1e6; c[NR] = $2 / n / 1e6; r[NR] = $1 / $2 }
+    END {
+      printf "  median %s: %7.3f ms   %s: %7.3f ms   median ratio %.2f (target %s or less)\n",
+        what, median(p, NR), other, median(c, NR), median(r, NR), target }'
+}
+printf '%s\n' "${batches[@]}" | medians "delivering run" "cp" 1.0
+printf '%s\n' "${inputBatches[@]}" | medians "plovix -      " "cat > file" 1.5
 
 echo "at once: $concurrentRounds alternating rounds of $concurrent runs started together"
 plovixNs=0

@@ -3,6 +3,7 @@
 // plovix beside it, whose runs then only deliver.
 #include "app/pvx_u1.h"
 #include "app/spool/poller.h"
+#include "platform/file_watch.h"
 #include "platform/font_record.h"
 #include "platform/handler_guard.h"
 #include "platform/named_mutex.h"
@@ -12,6 +13,7 @@
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,8 +77,15 @@ class PollerTest : public ::testing::Test {
         WriteBytes(path, bytes);
         deliverPath(path, icon);
     }
-    void deliverPath(const std::string& path, const std::string& icon = "-1") {
+    void deliverPath(const std::string& path, const std::string& icon = "-1", int status = 0) {
         ChildProcess run({folder + "/plovix", path, icon});
+        ASSERT_EQ(run.wait(), status) << run.errorOutput();
+    }
+    // A delivering run that reads the message from standard input, as a mail filter pipes it.
+    void deliverPiped(const std::string& bytes) {
+        ChildProcess run({folder + "/plovix", "-"});
+        ASSERT_TRUE(run.writeInput(bytes));
+        run.closeInput();
         ASSERT_EQ(run.wait(), 0) << run.errorOutput();
     }
 
@@ -89,6 +99,15 @@ class PollerTest : public ::testing::Test {
     }
 
     void tick() { form->Timer1Timer(form->Timer1); }
+
+    // Handles events until the list has that many rows; false when the bound, which only keeps a
+    // broken poll from hanging the test, ran out. (QTRY_ would return from a failing gtest body.)
+    bool waitForRows(int count) {
+        QDeadlineTimer bound(10000);
+        while (form->ListView1->topLevelItemCount() != count && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return form->ListView1->topLevelItemCount() == count;
+    }
 
     std::vector<Row> rows() const {
         std::vector<Row> found;
@@ -135,9 +154,10 @@ TEST_F(PollerTest, AMessageHandedOverWhileTheWindowRunsIsListedByTheTimer) {
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(note(), "");
 
+    // Without the change watch only the real timer can pick it up.
+    delete form->findChild<platform::FileChangeWatch*>();
     deliver(message("a@x", "late"));
-    // The real timer picks it up; the bound only keeps a broken poll from hanging the test.
-    QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->topLevelItemCount(), 1, 10000);
+    ASSERT_TRUE(waitForRows(1));
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "a@x", "late", "me"}}));
     EXPECT_EQ(note(), "1 new e-mail(s) arrived!");
 }
@@ -173,7 +193,7 @@ TEST_F(PollerTest, ASubjectOfAMegabyteOfEncodedWordsIsListedAtOnceAndStartsLikeA
 TEST_F(PollerTest, ANumberWithoutMessageFileGetsNoRowAndCountsAsHandled) {
     deliver(message("1", "s1"));
     deliver(message("2", "s2"));
-    deliverPath(messages.file("does-not-exist.eml"));
+    deliverPath(messages.file("does-not-exist.eml"), "-1", 1);
     deliver(message("4", "s4"));
     deliver(message("5", "s5"));
     startDisplayInstance();
@@ -327,6 +347,100 @@ TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMend
     tick();
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "a", "mended", "me"}}));
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(PollerTest, AnLfOnlyMessagePipedInGivesItsRow) {
+    deliverPiped(
+        "Return-Path: <a@x>\nFrom: Anna <a@x>\nSubject: =?ISO-8859-1?Q?caf=E9?=\nTo: me@x\n\nbody\n");
+    startDisplayInstance();
+    tick();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "Anna <a@x>", "caf\u00e9", "me@x"}}));
+}
+
+TEST_F(PollerTest, ARaisedCounterIsPolledAtOnceWithoutWaitingForTheTimer) {
+    startDisplayInstance();
+    tick();
+    // Only the change watch can poll before this interval ends.
+    form->Timer1->start(3600 * 1000);
+    deliver(message("a@x", "at once"));
+    ASSERT_TRUE(waitForRows(1));
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "a@x", "at once", "me"}}));
+    EXPECT_TRUE(form->Timer1->isActive());
+    deliverPiped(message("b@x", "piped"));
+    EXPECT_TRUE(waitForRows(2));
+}
+
+TEST_F(PollerTest, AChangeStartsNoPollWhileTheTimerIsStopped) {
+    startDisplayInstance();
+    tick();
+    // As while a poll runs or the window closes.
+    form->Timer1->stop();
+    deliver(message("a@x", "later"));
+    QTest::qWait(300);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(LastShownNumber, 0);
+}
+
+TEST_F(PollerTest, ACounterAtItsLimitCostsOnlyTheFilesPresent) {
+    deliver(message("1", "s1"));
+    deliver(message("2", "s2"));
+    WriteBytes(folder + "/msgno.txt", "2147483647\r\n");
+    startDisplayInstance();
+    tick();
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "1", "s1", "me"}, {2, "2", "s2", "me"}}));
+    EXPECT_EQ(LastShownNumber, 2147483647);
+
+    // Every later delivery fails with one line on standard error; the window goes on.
+    ChildOptions noDisplay;
+    noDisplay.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    ChildProcess run({folder + "/plovix", messages.file("message1.eml")}, noDisplay);
+    EXPECT_EQ(run.wait(), 1);
+    const std::string error = run.errorOutput();
+    EXPECT_NE(error.find("Message counter at its limit"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    tick();
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(errors.empty());
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible()) << "Escape did not close the window";
+}
+
+TEST_F(PollerTest, AMessageFileThatIsNoRegularFileIsOneErrorAndNoWait) {
+    struct Case {
+        const char* catches;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, "Is a directory"},
+        {"a FIFO that nobody writes",
+         [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catches);
+        form.reset();
+        emptyProgramFolder();
+        fs::remove_all(folder + "/email2.msg");
+        errors.clear();
+        LastShownNumber = 0;
+        deliver(message("1", "s1"));
+        deliver(message("2", "s2"));
+        deliver(message("3", "s3"));
+        fs::remove(folder + "/email2.msg");
+        c.make(folder + "/email2.msg");
+        startDisplayInstance();
+        tick();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(folder + "/email2.msg"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        tick();
+        EXPECT_EQ(rows(), (std::vector<Row>{{1, "1", "s1", "me"}, {3, "3", "s3", "me"}}));
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    fs::remove_all(folder + "/email2.msg");
 }
 
 } // namespace

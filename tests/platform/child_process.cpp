@@ -111,6 +111,22 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
     }
 }
 
+bool ChildProcess::writeInput(const std::string& bytes) {
+    // A child that has ended must not end the test with SIGPIPE.
+    static const bool ignored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(input_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 void ChildProcess::closeInput() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;

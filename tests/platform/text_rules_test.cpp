@@ -5,6 +5,7 @@
 #include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -77,30 +78,57 @@ class TextRules : public ::testing::TestWithParam<TextCase> {
     TempFolder folder;
 };
 
+// The ways a text is read: whole, pulled from the file, and pulled one byte at a time (which
+// catches a line end or a number cut by the end of a piece).
+struct ReadingWay {
+    const char* name;
+    platform::TextReader (*open)(const std::string& path);
+};
+
+const ReadingWay readingWays[] = {
+    {"whole file", [](const std::string& path) { return platform::ReadTextFile(path); }},
+    {"pulled from the file", [](const std::string& path) { return platform::OpenTextFile(path); }},
+    {"pulled byte by byte",
+     [](const std::string& path) {
+         auto text = std::make_shared<std::string>(ReadBytes(path));
+         auto at = std::make_shared<size_t>(0);
+         return platform::TextReader(
+             [text, at](std::string& into) {
+                 if (*at == text->size()) return false;
+                 into += (*text)[(*at)++];
+                 return true;
+             },
+             path);
+     }},
+};
+
 TEST_P(TextRules, LinesAndFirstNumber) {
     const TextCase& c = GetParam();
     const std::string path = folder.file("text.txt");
     WriteBytes(path, c.bytes);
 
-    platform::TextReader lines = platform::ReadTextFile(path);
-    std::vector<std::string> read;
-    while (!lines.atEnd())
-        read.push_back(lines.readLine());
-    EXPECT_EQ(read, c.lines);
+    for (const ReadingWay& way : readingWays) {
+        SCOPED_TRACE(way.name);
+        platform::TextReader lines = way.open(path);
+        std::vector<std::string> read;
+        while (!lines.atEnd())
+            read.push_back(lines.readLine());
+        EXPECT_EQ(read, c.lines);
 
-    platform::TextReader number = platform::ReadTextFile(path);
-    if (const auto* fails = std::get_if<Fails>(&c.number)) {
-        try {
-            number.readInteger();
-            ADD_FAILURE() << "no error";
-        } catch (const platform::InOutError& error) {
-            EXPECT_EQ(error.code(), fails->code);
-            EXPECT_EQ(error.path(), path);
-        }
-    } else {
-        EXPECT_EQ(number.readInteger(), std::get<std::int32_t>(c.number));
-        if (c.lineAfterNumber) {
-            EXPECT_EQ(number.readLine(), *c.lineAfterNumber);
+        platform::TextReader number = way.open(path);
+        if (const auto* fails = std::get_if<Fails>(&c.number)) {
+            try {
+                number.readInteger();
+                ADD_FAILURE() << "no error";
+            } catch (const platform::InOutError& error) {
+                EXPECT_EQ(error.code(), fails->code);
+                EXPECT_EQ(error.path(), path);
+            }
+        } else {
+            EXPECT_EQ(number.readInteger(), std::get<std::int32_t>(c.number));
+            if (c.lineAfterNumber) {
+                EXPECT_EQ(number.readLine(), *c.lineAfterNumber);
+            }
         }
     }
 }

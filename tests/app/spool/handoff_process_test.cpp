@@ -96,15 +96,27 @@ TEST_F(HandOffProcessTest, ARunWithPathAnd3OnAnEmptySpoolStartsNumberingAt1) {
     EXPECT_TRUE(isFree(program, "KestrovaPlovixWrite"));
 }
 
-TEST_F(HandOffProcessTest, AMissingMessagePathRaisesTheCounterAndWritesNoFile) {
+TEST_F(HandOffProcessTest, AMissingMessagePathRaisesTheCounterWritesNoFileAndSaysSo) {
     ProgramCopy program(WindowProgram::Reporting);
     auto display = holdInOtherProcess(program, "KestrovaPlovix");
     WriteBytes(CounterFilePath(program.folder()), "2\r\n");
     ChildProcess run = program.start({messages.file("gone.eml"), "1"}, Display::None);
-    EXPECT_EQ(run.wait(), 0);
-    EXPECT_EQ(run.errorOutput(), "");
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.errorOutput(), "plovix: " + messages.file("gone.eml") +
+                                     ": no such message file; number 3 stays without a message\n");
     EXPECT_EQ(counter(program), "3\r\n");
     EXPECT_FALSE(std::filesystem::exists(MessageFilePath(program.folder(), 3)));
+}
+
+TEST_F(HandOffProcessTest, AMissingMessageStillMakesTheRunTheDisplayInstance) {
+    ProgramCopy program(WindowProgram::Reporting);
+    ChildProcess run = program.start({messages.file("gone.eml")}, Display::Offscreen);
+    EXPECT_EQ(run.wait(), 1) << "the status tells that no message is in the spool";
+    EXPECT_NE(run.errorOutput().find("no such message file"), std::string::npos);
+    EXPECT_EQ(windowReport(program),
+              (std::vector<std::string>{"displayInstance 1", "messageCount 1", "args 1", "error none",
+                                        "errorLock 0", "ownSession 1"}));
+    closeWindow(program);
 }
 
 TEST_F(HandOffProcessTest, ARelativeMessagePathIsTakenFromTheWorkingFolder) {

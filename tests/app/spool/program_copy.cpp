@@ -3,8 +3,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr uid_t Nobody = 65534;
+bool runAsRoot() {
+    return ::geteuid() == 0;
+}
+} // namespace
 
 ProgramCopy::ProgramCopy(WindowProgram window) {
     // The window program with its debugging information is bigger than the test command lets a
@@ -20,9 +29,19 @@ ProgramCopy::ProgramCopy(WindowProgram window) {
     }
 }
 
+void ProgramCopy::giveToUnprivilegedUser() const {
+    if (!runAsRoot()) return;
+    EXPECT_EQ(::chown(folder().c_str(), Nobody, Nobody), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(folder()))
+        EXPECT_EQ(::lchown(entry.path().c_str(), Nobody, Nobody), 0) << entry.path();
+}
+
 ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display display,
-                                const std::string& workingFolder) const {
-    std::vector<std::string> argv{file("plovix")};
+                                const std::string& workingFolder, User user) const {
+    std::vector<std::string> argv;
+    if (user == User::Unprivileged && runAsRoot())
+        argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    argv.push_back(file("plovix"));
     argv.insert(argv.end(), args.begin(), args.end());
     ChildOptions options;
     options.workingFolder = workingFolder;

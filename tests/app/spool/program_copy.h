@@ -23,6 +23,13 @@ enum class Display {
     X,
 };
 
+enum class User {
+    // Whoever runs the test.
+    Self,
+    // Someone whom file modes bind: the user nobody when the test runs as root, else the tester.
+    Unprivileged,
+};
+
 class ProgramCopy {
   public:
     explicit ProgramCopy(WindowProgram window);
@@ -32,7 +39,11 @@ class ProgramCopy {
 
     // Starts the copied executable with the arguments.
     ChildProcess start(const std::vector<std::string>& args, Display display,
-                       const std::string& workingFolder = {}) const;
+                       const std::string& workingFolder = {}, User user = User::Self) const;
+
+    // Makes the program folder and all in it the unprivileged user's own, as a user's
+    // installation is; call it before starting runs as that user.
+    void giveToUnprivilegedUser() const;
 
     // Starts it on the X display named display (":N").
     ChildProcess startOn(const std::string& display, const std::vector<std::string>& args) const;

@@ -1,10 +1,17 @@
 #include "app/spool/spool_files.h"
+#include "platform/busy_wait.h"
 #include "platform/inout_error.h"
+#include "platform/text_file.h"
 #include "tests/platform/case_name.h"
+#include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +100,8 @@ TEST(SpoolMessage, AMessageThatCannotBeReadLeavesNoSpoolFile) {
     } catch (const platform::InOutError& error) {
         EXPECT_EQ(error.path(), unreadable);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_FALSE(std::filesystem::exists(MessageFilePath(folder.path(), 1)));
+    EXPECT_TRUE(std::filesystem::is_empty(TemporaryFolderOf(folder.path()))) << "a temporary file stayed";
 }
 
 } // namespace
@@ -116,4 +124,83 @@ TEST(SpooledMessageNumbers, AreTheNamesWrittenForNumbersInTheRangeAscending) {
 TEST(SpooledMessageNumbers, AFolderThatCannotBeReadIsAnIoError) {
     TempFolder folder;
     EXPECT_THROW(SpooledMessageNumbers(folder.file("missing"), 1, 3), platform::InOutError);
+}
+
+TEST(Counter, ThatIsNoRegularFileIsAnErrorNotAnEmptySpool) {
+    for (const bool fifo : {false, true}) {
+        TempFolder folder;
+        const std::string path = CounterFilePath(folder.path());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path);
+        try {
+            ReadCounter(folder.path());
+            ADD_FAILURE() << "read as a counter";
+        } catch (const platform::InOutError& error) {
+            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(error.code(), fifo ? EINVAL : EISDIR);
+        }
+    }
+}
+
+TEST(AbandonedTemporaryFiles, OfTheSpoolGoWhenTheirWriterIsGone) {
+    TempFolder folder;
+    const std::string temporary = TemporaryFolderOf(folder.path());
+    const std::vector<std::string> abandoned = {"msgno.txt.tmp123", "email5.msg.tmp9", "incoming.tmp77"};
+    // Not temporary files of a writer.
+    const std::vector<std::string> kept = {"msgno.txt.tmpx", "msgno.txt.tmp", ".tmp12", "notes.txt"};
+    for (const auto& names : {abandoned, kept})
+        for (const std::string& name : names)
+            WriteBytes(temporary + "/" + name, "x\r\n");
+    // The spool itself is no place for temporary files.
+    WriteBytes(folder.file("email6.msg.tmp5"), "x\r\n");
+
+    // A hand-off of another process that is still reading its message in.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        platform::TextFileWriter incoming(folder.file("incoming"),
+                                          platform::TextFileWriter::Mode::ReplaceAtomically, temporary);
+        incoming.writeLine("growing");
+        ::pause();
+        _exit(0);
+    }
+    const std::string growing = temporary + "/incoming.tmp" + std::to_string(writer);
+    for (int i = 0; i < 5000 && !std::filesystem::exists(growing); ++i)
+        ::usleep(1000);
+
+    RemoveAbandonedTemporaryFiles(folder.path());
+    EXPECT_TRUE(std::filesystem::exists(growing)) << "a live writer's file went";
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    for (const std::string& name : abandoned)
+        EXPECT_FALSE(std::filesystem::exists(temporary + "/" + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(temporary + "/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("email6.msg.tmp5")));
+
+    RemoveAbandonedTemporaryFiles(folder.path());
+    EXPECT_FALSE(std::filesystem::exists(growing)) << "the killed writer's file stays";
+}
+
+TEST(WaitUntilNotBusy, GivesUpWithTheFilesPathOnceItWasHeldTooLong) {
+    TempFolder folder;
+    const std::string path = CounterFilePath(folder.path());
+    WriteBytes(path, "1\r\n");
+    ChildProcess holder({PVX_PROCESS_HELPER, "open", path});
+    ASSERT_EQ(holder.readLine(), "open");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        WaitUntilNotBusy(path);
+        ADD_FAILURE() << "did not wait";
+    } catch (const platform::InOutError& error) {
+        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(error.code(), EBUSY);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, platform::BusyWaitLimit)
+        << "gave up before the limit";
+    holder.closeInput();
+    EXPECT_EQ(holder.wait(), 0);
+    WaitUntilNotBusy(path);
 }
