@@ -14,6 +14,7 @@
 
 struct MessageHeaders;
 class QAction;
+class QActionGroup;
 class QMenu;
 
 class QTimer;
@@ -76,6 +77,14 @@ class TForm1 : public QWidget {
     QTimer* Timer1;
     platform::ImageList ImageList1;
 
+    // The first showing: applies the language that "Plovix.lng" records and builds the submenu.
+    void FormShow(QObject* Sender);
+    // Records name in "Plovix.lng" and sets the texts of its section; nothing without the file.
+    // Raises InOutError "Unable to write to <path>" before changing any text.
+    void ApplyLanguage(const std::string& name);
+    // The click of a language entry: checks it and applies its language.
+    void NyelvClick(QObject* Sender);
+
     void FormCreate(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
     // The new-mail poll of each tick: lists every message the spool got since the last one.
@@ -121,10 +130,16 @@ class TForm1 : public QWidget {
     void Closed();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // FormShow runs on the first showing only.
+    bool formShown_ = false;
+    // The radio group of the language entries.
+    QActionGroup* languageEntries_ = nullptr;
+
     void pollSpool();
     // Polls as soon as another process raises the counter, between Timer1's ticks, from the first
     // tick on.

@@ -46,6 +46,11 @@ void TForm1::createPanes() {
     stack_->addTopPane(Splitter2);
 
     createMessagePane();
+
+    // Names a screen reader's user can tell apart; the note pane's name is its text.
+    ListView1->setAccessibleName(QStringLiteral("Message list"));
+    Memo1->setAccessibleName(QStringLiteral("Message"));
+    Memo2->setAccessibleName(QStringLiteral("Message backdrop"));
 }
 
 void TForm1::passContextMenusUp() {

@@ -1,6 +1,6 @@
 #pragma once
 // A panel with a raised bevel one pixel wide and one line of text, centered both ways; a text
-// wider than the panel is cut off at both sides.
+// wider than the panel is cut off at both sides. Its text is also its accessible name.
 #include <QString>
 #include <QWidget>
 

@@ -1,5 +1,6 @@
 #include "platform/panel.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ TEST(PanelTest, TextIsCenteredAndAWiderOneIsCutAtBothSides) {
             middle = middle || columnHasText(image, x);
         EXPECT_TRUE(middle) << "the text is in the middle";
     }
+}
+
+// The announcement of each change goes out only to a listening screen reader: the test of the
+// window over the accessibility bus hears it.
+TEST(PanelTest, ItsTextIsTheAccessibleNameOfALabel) {
+    platform::Panel panel(nullptr);
+    panel.setText(QStringLiteral("3 new e-mail(s) arrived!"));
+    panel.setText(QStringLiteral("4 neue E-Mail(s)"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&panel);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText) << "a label, not a bare container";
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("4 neue E-Mail(s)"));
 }
 
 } // namespace

@@ -25,6 +25,8 @@ ProgramCopy::ProgramCopy(WindowProgram window) {
     for (const auto& entry : fs::directory_iterator(PVX_DIST_FOLDER)) {
         // The starter look is no part of a program folder until an installer lays it out.
         if (entry.path().filename() == "CMakeLists.txt" || entry.path().filename() == "Plovix.cfg") continue;
+        // The language file is laid out by the main job and the install script only.
+        if (entry.path().filename() == "Plovix.lng") continue;
         fs::copy(entry.path(), file(entry.path().filename().string()), fs::copy_options::recursive);
     }
 }

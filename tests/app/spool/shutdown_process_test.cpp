@@ -75,6 +75,19 @@ class ShutdownProcessTest : public ::testing::Test {
         ADD_FAILURE() << "the window did not appear";
         return {};
     }
+    // The window manager has framed the window once it has told it the frame's extents: bounds
+    // read before that are the bare window's.
+    void awaitFrame(const std::string& window) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ChildProcess query({PVX_XPROP, "-id", window, "_NET_FRAME_EXTENTS"});
+            const std::optional<std::string> line = query.readLine(Patience);
+            query.wait();
+            if (line && line->find('=') != std::string::npos) return;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "the window got no frame";
+    }
     void pressEscape(const std::string& window) { press(window, "Escape"); }
     // New mail never takes the keyboard: as a user does, click the note pane first.
     void press(const std::string& window, const std::string& keys) {
@@ -132,7 +145,9 @@ TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCount
 TEST_F(ShutdownProcessTest, ARunWithoutArgumentsAndNoSpoolTouchesNothingButThePlovixCfg) {
     const auto before = snapshot();
     ChildProcess run = program.start({}, Display::X);
-    pressEscape(awaitWindow());
+    const std::string window = awaitWindow();
+    awaitFrame(window);
+    pressEscape(window);
     EXPECT_EQ(run.wait(), 0) << run.errorOutput();
     auto after = snapshot();
     // Framed by a window manager, the unchanged window writes its creation values.

@@ -195,7 +195,11 @@ std::string spooledForm(const std::string& message) {
 }
 
 TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceTheSpoolIsNextUsed) {
+#ifdef PVX_CONCURRENT_RUNS
+    constexpr int Runs = PVX_CONCURRENT_RUNS;
+#else
     constexpr int Runs = 1000;
+#endif
     using Clock = std::chrono::steady_clock;
     ProgramCopy program(WindowProgram::Reporting);
     TempFolder messages;
