@@ -73,7 +73,7 @@ void TForm1::FormCreate(QObject*) {
     LastShownNumber = 0;
     LanguageName = "English";
     MessageCount = startup_.messageCount;
-    if (startup_.handOffError) throw *startup_.handOffError;
+    if (startup_.handOffError) throw platform::InOutError(*startup_.handOffError);
     if (startup_.args.empty()) {
         MessageCount = 0;
         FormReady = true;

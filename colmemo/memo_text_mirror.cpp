@@ -48,7 +48,8 @@ void MemoTextMirror::DocumentChanged(int position, int, int added) {
     }
     // The lines from firstLine to lastOld became the lines from firstLine to lastNew.
     lines_.erase(lines_.begin() + firstLine, lines_.begin() + lastOld + 1);
-    lines_.insert(lines_.begin() + firstLine, static_cast<size_t>(lastNew - firstLine + 1), Line{});
+    const std::int32_t insertedLines = lastNew - firstLine + 1;
+    lines_.insert(lines_.begin() + firstLine, static_cast<size_t>(insertedLines), Line{});
 }
 
 void MemoTextMirror::convert(std::int32_t number, Line& line) const {

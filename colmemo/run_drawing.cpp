@@ -129,8 +129,9 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
         if (!piece) continue;
         if (run.IsKeyword == 1 && OnDrawKey) {
             // The handler draws the key itself.
+            const int keyLength = last - first + 1;
             const std::string key(mirror_.LineBytes(firstLine).substr(static_cast<size_t>(first),
-                                                                      static_cast<size_t>(last - first + 1)));
+                                                                      static_cast<size_t>(keyLength)));
             Canvas.Font = font();
             Canvas.FontColor = run.KeyColor;
             Canvas.BrushColor = color_;

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,9 +74,9 @@ bool OtherProcessHasOpen(const std::string& path) {
     Directory proc(::opendir("/proc"));
     if (!proc) return false;
     const int procFd = ::dirfd(proc.get());
-    const pid_t self = ::getpid();
+    const std::string self = std::to_string(::getpid());
     while (const dirent* entry = ::readdir(proc.get())) {
-        if (!isProcessId(entry->d_name) || std::atol(entry->d_name) == self) continue;
+        if (!isProcessId(entry->d_name) || entry->d_name == self) continue;
         if (processHasOpen(procFd, entry->d_name, file)) return true;
     }
     return false;

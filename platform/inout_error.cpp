@@ -12,8 +12,8 @@ std::string describe(int code, const std::string& path, const std::string& reaso
 } // namespace
 
 InOutError::InOutError(int code, std::string path, std::string reason)
-    : std::runtime_error(describe(code, path, reason)), code_(code), path_(std::move(path)),
-      reason_(std::move(reason)) {}
+    : std::runtime_error(describe(code, path, reason)), code_(code),
+      details_(std::make_shared<const Details>(Details{std::move(path), std::move(reason)})) {}
 
 void InOutError::raiseErrno(const std::string& path) {
     const int err = errno;

@@ -1,6 +1,7 @@
 #pragma once
 // The input/output error of every file operation of the system.
 // code: 106 for a word that is not a whole number, otherwise the errno of the failing call.
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,13 +17,17 @@ class InOutError : public std::runtime_error {
     [[noreturn]] static void raiseErrno(const std::string& path);
 
     int code() const { return code_; }
-    const std::string& path() const { return path_; }
-    const std::string& reason() const { return reason_; }
+    const std::string& path() const { return details_->path; }
+    const std::string& reason() const { return details_->reason; }
 
   private:
+    // Shared, so that copying an error, as every throw may, cannot fail itself.
+    struct Details {
+        std::string path;
+        std::string reason;
+    };
     int code_;
-    std::string path_;
-    std::string reason_;
+    std::shared_ptr<const Details> details_;
 };
 
 } // namespace platform

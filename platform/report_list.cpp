@@ -44,9 +44,12 @@ QTreeWidgetItem* ReportList::addRow(const QStringList& cells, int stateImage) {
     if (stateImage >= 1 && stateImage <= stateImages_.count()) {
         item->setIcon(0, QIcon(stateImages_.image(stateImage - 1)));
     } else {
-        QPixmap none(iconSize());
-        none.fill(Qt::transparent);
-        item->setIcon(0, QIcon(none));
+        if (blankIcon_.isNull()) {
+            QPixmap none(iconSize());
+            none.fill(Qt::transparent);
+            blankIcon_ = QIcon(none);
+        }
+        item->setIcon(0, blankIcon_);
     }
     return item;
 }

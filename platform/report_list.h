@@ -23,6 +23,8 @@ class ReportList : public QTreeWidget {
 
   private:
     const ImageList& stateImages_;
+    // The one transparent icon of every row without a state image, made at its first use.
+    QIcon blankIcon_;
 };
 
 } // namespace platform

@@ -31,9 +31,8 @@ QPalette::ColorRole roleOf(int index) {
     case 9:
         return QPalette::HighlightedText; // caption text
     case 10:
-        return QPalette::Button; // active border
     case 11:
-        return QPalette::Button; // inactive border
+        return QPalette::Button; // active and inactive border
     case 12:
         return QPalette::Dark; // application workspace
     case 13:

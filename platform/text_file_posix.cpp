@@ -18,8 +18,8 @@ namespace platform {
 
 namespace {
 
-constexpr size_t FlushThreshold = 64 * 1024;
-constexpr size_t ReadPiece = 64 * 1024;
+constexpr size_t FlushThreshold = size_t{64} * 1024;
+constexpr size_t ReadPiece = size_t{64} * 1024;
 
 [[noreturn]] void raiseNotRegular(const std::string& path, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR, path, "Is a directory");

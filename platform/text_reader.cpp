@@ -11,7 +11,7 @@ constexpr char Cr = '\r';
 constexpr char Lf = '\n';
 
 // Above this much read text the buffer gives up what lies before the position.
-constexpr size_t KeepReadText = 64 * 1024;
+constexpr size_t KeepReadText = size_t{64} * 1024;
 } // namespace
 
 TextReader::TextReader(std::string text, std::string path) : text_(std::move(text)), path_(std::move(path)) {

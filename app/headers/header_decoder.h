@@ -19,5 +19,7 @@ struct DecodedHeaderWord {
 DecodedHeaderWord DecodeHeaderWord(std::string_view value);
 
 // Decodes word after word until DecodeHeaderWord changes nothing. The space between two words
-// stays, and a word's decoded text that holds a word itself is decoded in its turn.
+// stays, and a word's decoded text that holds a word itself is decoded in its turn. Each word
+// rebuilds the rest of the value, so the cost grows with the square of its length: the poll cuts
+// values before it decodes them (HeaderValueLimit).
 std::string DecodeHeaderValue(std::string_view value);

@@ -21,12 +21,12 @@ void AppendQDecoded(std::string_view text, std::string& out) {
         const int high = HexDigitValue(out[equals + 1]);
         const int low = HexDigitValue(out[equals + 2]);
         if (high < 0 || low < 0) break;
-        std::copy(out.begin() + next, out.begin() + equals, out.begin() + kept);
+        std::copy(out.data() + next, out.data() + equals, out.data() + kept);
         kept += equals - next;
         out[equals + 2] = static_cast<char>(high * 16 + low);
         next = equals + 2;
     }
-    std::copy(out.begin() + next, out.end(), out.begin() + kept);
+    std::copy(out.data() + next, out.data() + out.size(), out.data() + kept);
     out.resize(kept + (out.size() - next));
 
     if (const std::size_t close = out.find("?=", start); close != std::string::npos) out.erase(close, 2);

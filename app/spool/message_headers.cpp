@@ -9,9 +9,9 @@
 
 namespace {
 
-// Sets value to the rest of line when line begins with name.
+// Sets value to the rest of line, up to the limit, when line begins with name.
 void takeHeader(std::string_view line, std::string_view name, std::string& value) {
-    if (line.starts_with(name)) value = line.substr(name.size());
+    if (line.starts_with(name)) value = line.substr(name.size(), HeaderValueLimit);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n) {
 }
 
 std::string TemporaryFolderOf(const std::string& folder) {
-    const std::string path = folder + "/tmp";
+    std::string path = folder + "/tmp";
     platform::MakeFolder(path);
     return path;
 }
@@ -100,7 +100,8 @@ void RemoveAbandonedTemporaryFiles(const std::string& folder) {
         return;
     }
     for (const std::string& name : names)
-        if (isTemporaryName(name)) platform::RemoveAbandonedTemporaryFile(temporary + "/" + name);
+        if (isTemporaryName(name))
+            platform::RemoveAbandonedTemporaryFile(std::string(temporary).append("/").append(name));
 }
 
 void WaitUntilNotBusy(const std::string& path) {

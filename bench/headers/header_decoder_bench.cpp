@@ -1,7 +1,10 @@
 // The decoder on header values as they arrive: plain subjects and addresses, Q and B words of
 // several character sets, values of many words, and long recipient lists. Copying the same values
-// is measured beside it as the floor.
+// is measured beside it as the floor. Then the poll's reading plus decoding of a Subject of
+// encoded words of 1 KB, 100 KB and 1 MB, in nanoseconds per byte, beside the decoding of the
+// whole value without the reading's limit.
 #include "app/headers/header_decoder.h"
+#include "app/spool/message_headers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +136,45 @@ void copy(benchmark::State& state, const std::vector<std::string>& values) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * totalBytes(values)));
 }
 
+// A Subject of Q and B words one after another, cut at size bytes.
+std::string encodedWords(std::size_t size) {
+    const std::string words =
+        qWord("ISO-8859-1", "Caf\xE9 au lait") + " " + bWord("windows-1250", "Z\xE1pis z porady") + " ";
+    std::string value;
+    while (value.size() < size)
+        value += words;
+    value.resize(size);
+    return value;
+}
+
+void perByte(benchmark::State& state, std::size_t size) {
+    // Shown as the time per byte: the run's time over the bytes of all iterations.
+    state.counters["time_per_byte"] =
+        benchmark::Counter(static_cast<double>(size),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Reading the header block of a spool message whose Subject is the value, then decoding it.
+void readAndDecode(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const std::string file =
+        "1\r\nFrom: a@example.org\r\nSubject: " + encodedWords(size) + "\r\n\r\nbody\r\n";
+    for (auto _ : state) {
+        platform::TextReader message(file, "email1.msg");
+        benchmark::DoNotOptimize(ReadMessageHeaders(message));
+    }
+    perByte(state, size);
+}
+
+// The decoder on the whole value, as the poll decoded before it cut values at the limit.
+void decodeWhole(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const std::string value = encodedWords(size);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeHeaderValue(value));
+    perByte(state, size);
+}
+
 BENCHMARK_CAPTURE(decode, plain, plainValues());
 BENCHMARK_CAPTURE(decode, q_words, qValues());
 BENCHMARK_CAPTURE(decode, b_words, bValues());
@@ -140,6 +182,8 @@ BENCHMARK_CAPTURE(decode, multi_word, multiWordValues());
 BENCHMARK_CAPTURE(decode, long_values, longValues());
 BENCHMARK_CAPTURE(decode, mix, mix());
 BENCHMARK_CAPTURE(copy, mix, mix());
+BENCHMARK(readAndDecode)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20);
+BENCHMARK(decodeWhole)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

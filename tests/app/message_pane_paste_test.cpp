@@ -2,6 +2,7 @@
 // test's main started. This test process owns the clipboard when there is text on it, and reads
 // the pane's text back by copying it (Ctrl+A, Ctrl+C in the pane).
 #include "tests/platform/child_process.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QClipboard>
@@ -38,8 +39,13 @@ std::optional<std::string> xdotool(const std::vector<std::string>& args) {
 class PasteTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* file : {PVX_PLOVIX, PVX_GUI_MODULE})
-            fs::copy_file(file, folder.file(fs::path(file).filename()));
+        {
+            // The window module with its debugging information is bigger than the test command
+            // lets a test write.
+            const BigFilesAllowed executables;
+            for (const char* file : {PVX_PLOVIX, PVX_GUI_MODULE})
+                fs::copy_file(file, folder.file(fs::path(file).filename()));
+        }
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear(QClipboard::Clipboard);
         clipboard->clear(QClipboard::Selection);

@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +162,34 @@ TEST_F(PollerTest, AMessageHandedOverWhileTheWindowRunsIsListedByTheTimer) {
     EXPECT_EQ(note(), "1 new e-mail(s) arrived!");
 }
 
+TEST_F(PollerTest, ASubjectOfAMegabyteOfEncodedWordsIsListedAtOnceAndStartsLikeAShortOne) {
+    // 32 bytes a word, so 4 KB and 1 MB both end at the end of a word.
+    const std::string word = "=?ISO-8859-1?Q?Caf=E9_au_lait?= ";
+    std::string shortSubject;
+    for (int i = 0; i < 128; ++i)
+        shortSubject += word;
+    std::string longSubject;
+    for (int i = 0; i < 32 * 1024; ++i)
+        longSubject += word;
+    startDisplayInstance();
+    deliver(message("a@x", shortSubject));
+    QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->topLevelItemCount(), 1, 10000);
+
+    deliver(message("b@x", longSubject));
+    // The poll that lists it; decoding the whole value took seconds, in the sanitizer build more.
+    QElapsedTimer poll;
+    poll.start();
+    tick();
+    EXPECT_LT(poll.elapsed(), 1000);
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), 2);
+    const QString shortRow = form->ListView1->topLevelItem(0)->text(1);
+    const QString longRow = form->ListView1->topLevelItem(1)->text(1);
+    EXPECT_TRUE(shortRow.startsWith(QString::fromUtf8("Caf\u00E9_au_lait Caf\u00E9_au_lait")))
+        << shortRow.left(80).toStdString();
+    EXPECT_TRUE(longRow.startsWith(shortRow)) << longRow.left(80).toStdString();
+    EXPECT_GT(longRow.size(), shortRow.size());
+}
+
 TEST_F(PollerTest, ANumberWithoutMessageFileGetsNoRowAndCountsAsHandled) {
     deliver(message("1", "s1"));
     deliver(message("2", "s2"));
@@ -305,7 +334,9 @@ TEST_F(PollerTest, AnErrorShowsOneDialogReleasesTheSpoolLockAndPollingGoesOn) {
 TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMended) {
     startDisplayInstance();
     WriteBytes(folder + "/msgno.txt", "x\r\n");
+    ASSERT_EQ(MessageCount, 1);
     tick();
+    EXPECT_EQ(MessageCount, 0) << "the note text reads what the poll set before the counter failed";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("msgno.txt"), std::string::npos) << errors[0];
     EXPECT_TRUE(form->Timer1->isActive());

@@ -1,5 +1,7 @@
 // The main of the tests that need a real X server with a window manager: starts Xvfb on a free
 // display and openbox on it, runs the tests there, then ends both.
+#include "tests/platform/file_size_limit.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -37,8 +39,12 @@ void stop(pid_t pid) {
 int startXvfb(pid_t& pid) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
-    pid = spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    {
+        // The X server's shared memory may grow beyond the test command's file-size limit.
+        const BigFilesAllowed xServer;
+        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                     "tcp"});
+    }
     ::close(fds[1]);
     std::string number;
     char c;

@@ -16,6 +16,8 @@ struct ScanCase {
     std::string text;
     size_t from;
     Runs runs;
+    // The rule's KeyCase: the text is then compared as it is, lower-case letters included.
+    bool keyCase = false;
 };
 
 class SpanScanTest : public KeyScanTest {
@@ -204,6 +206,7 @@ TEST_F(KeywordScanTest, WholeWordsAreBoundedByNonLetters) {
         {"not after @", {"END"}, "@END", 0, {}},
         {"not before a letter", {"END"}, "ENDS", 0, {}},
         {"not after a letter", {"END"}, "BEND", 0, {}},
+        {"not after a lower-case a when case counts", {"B"}, "aB cB B", 0, {keywordRun(6, 6, Q)}, true},
         {"[ and ` are not letters", {"END"}, "[END`", 0, {keywordRun(1, 3, Q)}},
         {"bytes from 0x7B up are not letters",
          {"END"},
@@ -229,6 +232,7 @@ TEST_F(KeywordScanTest, WholeWordsAreBoundedByNonLetters) {
         {"a refused keyword finds nothing", {"a*b"}, "a*b", 0, {}},
     };
     for (const ScanCase& c : cases) {
+        rule.KeyCase = c.keyCase;
         useKeywords(c.lines);
         expectRuns(c, scan(c.text, c.from));
     }

@@ -76,17 +76,30 @@ TEST_F(FileIsBusyTest, FalseForAFileThatMayNotBeOpenedForWriting) {
     EXPECT_EQ(inProcessThatMayNotWrite(folder.path(), path, platform::FileIsBusy), 0);
 }
 
+// The user "nobody", whom root becomes to look at files of others.
+constexpr uid_t Nobody = 65534;
+
+// A copy of the helper in the test's own folder, which another user may enter: the build folder
+// may lie where only its owner may (a clone in a folder made by mktemp -d, or under /root).
+std::string helperForAnyUser(const TempFolder& folder) {
+    const std::string copy = folder.file("process_helper");
+    std::filesystem::copy_file(PVX_PROCESS_HELPER, copy, std::filesystem::copy_options::overwrite_existing);
+    ::chmod(copy.c_str(), 0755);
+    ::chmod(folder.path().c_str(), 0755);
+    return copy;
+}
+
 // As a user who does not own the file, no lease can be had: the /proc scan has to see the other
 // process, which runs as that user too. Only root can set this up.
 TEST_F(FileIsBusyTest, WithoutALeaseTheOpenIsFoundByTheScan) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another owner";
-    ::chmod(folder.path().c_str(), 0755);
+    const std::string helper = helperForAnyUser(folder);
     ::chmod(path.c_str(), 0666);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setuid(65534) != 0) ::_exit(3);
+        if (::setuid(Nobody) != 0) ::_exit(3);
         const bool freeAtFirst = !platform::FileIsBusy(path);
-        ChildProcess reader({PVX_PROCESS_HELPER, "open", path});
+        ChildProcess reader({helper, "open", path});
         const bool opened = reader.readLine() == "open";
         const bool busyWhileOpen = platform::FileIsBusy(path);
         reader.closeInput();
@@ -98,6 +111,29 @@ TEST_F(FileIsBusyTest, WithoutALeaseTheOpenIsFoundByTheScan) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The owner gets no lease while another process has the file open, even when that process runs as
+// another user (a backup or an indexer as root) whose open files the owner's scan cannot see.
+TEST_F(FileIsBusyTest, ARefusedLeaseIsBusyEvenWhenTheScanCannotSeeTheHolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hold a file of another user";
+    ::chmod(folder.path().c_str(), 0755);
+    ASSERT_EQ(::chown(path.c_str(), Nobody, Nobody), 0);
+    ::chmod(path.c_str(), 0600);
+    ChildProcess rootReader({PVX_PROCESS_HELPER, "open", path});
+    ASSERT_EQ(rootReader.readLine(), "open");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setuid(Nobody) != 0) ::_exit(3);
+        if (platform::OtherProcessHasOpen(path)) ::_exit(2); // the case needs a holder out of sight
+        ::_exit(platform::FileIsBusy(path) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported free; 2: the scan saw root's process";
+    rootReader.closeInput();
+    EXPECT_EQ(rootReader.wait(), 0);
 }
 
 } // namespace

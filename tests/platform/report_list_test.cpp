@@ -67,6 +67,8 @@ TEST(ReportListTest, RowShowsStateImageKOnlyForOneToTheNumberOfImages) {
             EXPECT_EQ(icon.pixelColor(8, 8).alpha(), 0);
     }
     EXPECT_EQ(list.topLevelItemCount(), 5);
+    EXPECT_EQ(list.topLevelItem(2)->icon(0).cacheKey(), list.topLevelItem(4)->icon(0).cacheKey())
+        << "rows without an image share one blank icon instead of a pixmap each";
 }
 
 } // namespace

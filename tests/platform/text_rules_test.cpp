@@ -63,6 +63,8 @@ const TextCase textCases[] = {
     {"the lowest 32-bit number", "-2147483648", {"-2147483648"}, INT32_MIN, ""},
     {"a word that is not a number", "x\r\n", {"x"}, Fails{NotANumber}, std::nullopt},
     {"trailing letters make no number", "7x\r\n", {"7x"}, Fails{NotANumber}, std::nullopt},
+    {"character 33 (!) before the digits is no blank", "!3\r\n", {"!3"}, Fails{NotANumber}, std::nullopt},
+    {"character 33 (!) after the digits ends no word", "3!\r\n", {"3!"}, Fails{NotANumber}, std::nullopt},
     {"a number above 32 bits", "2147483648\r\n", {"2147483648"}, Fails{NotANumber}, std::nullopt},
     {"hexadecimal above 32 bits", "$100000000", {"$100000000"}, Fails{NotANumber}, std::nullopt},
 };

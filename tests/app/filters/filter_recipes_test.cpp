@@ -8,6 +8,7 @@
 #include "platform/named_mutex.h"
 #include "platform/report_list.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QTest>
@@ -83,8 +84,13 @@ class FilterRecipesTest : public ::testing::TestWithParam<Filter> {
     void SetUp() override {
         platform::SetErrorDialog([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
         fs::create_directories(home.file(".local/bin"));
-        fs::copy_file(PVX_PLOVIX, program.file("plovix"));
-        fs::copy_file(PVX_WINDOW_PROGRAM, program.file("plovix-window"));
+        {
+            // The window program with its debugging information is bigger than the test command
+            // lets a test write.
+            const BigFilesAllowed executables;
+            fs::copy_file(PVX_PLOVIX, program.file("plovix"));
+            fs::copy_file(PVX_WINDOW_PROGRAM, program.file("plovix-window"));
+        }
         // As the install script lays it out: a link on the user's PATH.
         fs::create_symlink(program.file("plovix"), plovix());
     }

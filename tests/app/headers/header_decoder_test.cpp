@@ -32,6 +32,7 @@ const std::vector<Case> Cases = {
 
     // Markers.
     {"8859 marker", "=?8859-1?Q?a?=", "a"},
+    {"name that only starts like a marker", "=?8850?Q?a=41?=", "=?8850?Q?a=41?="},
     {"unknown marker in lower case", "=?unknown-8bit?Q?a?=", "a"},
     {"WIND marker in mixed case", "=?Windows-1250?B?QUJD?=", "ABC"},
     {"marker checked at every =? start", "=?=?ISO-8859-1?Q?a?=", "=?a"},
@@ -53,6 +54,8 @@ const std::vector<Case> Cases = {
     {"decoded word holding a word is decoded next", "=?ISO-8859-1?Q?=3D?ISO-8859-1?Q?y?=", "y"},
 
     // B decoding.
+    {"B data of several groups, padded", "Re: =?windows-1250?B?SGVsbG8gV29ybGQ=?=", "Re: Hello World"},
+    {"B data of two whole groups", "=?ISO-8859-1?B?QUJDREVG?=", "ABCDEF"},
     {"top values of the alphabet", "=?ISO-8859-1?B?//8=?=", "\xFF\xFF"},
     {"incomplete last group ignored", "=?ISO-8859-1?B?QUJDRA?=", "ABC"},
     {"group of value 0 gives 0x00 bytes", "=?ISO-8859-1?B?AAAA?=", "\0\0\0"s},

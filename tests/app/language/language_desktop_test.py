@@ -8,6 +8,7 @@ submenu and of the window in the second language.
 usage: language_desktop_test.py BIN-FOLDER SOURCE-FOLDER SCREENSHOT-FOLDER
 """
 import os
+import resource
 import re
 import shutil
 import signal
@@ -20,6 +21,10 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+# The copies of the program and the X server's shared memory are bigger than the test command lets
+# a test write.
+resource.setrlimit(resource.RLIMIT_FSIZE, (resource.getrlimit(resource.RLIMIT_FSIZE)[1],) * 2)
 
 BIN, SOURCE, SHOTS = sys.argv[1:4]
 started = []

@@ -2,6 +2,7 @@
 // alone would replace it. The window as that user shows the error with the file's path, keeps its
 // texts and builds no submenu. As root, who may write anything, the window runs as "nobody".
 #include "tests/platform/child_process.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/temp_folder.h"
 
 #include <filesystem>
@@ -21,7 +22,12 @@ TEST(ReadOnlyLanguageFile, TheErrorWithItsPathNoTextChangedNoSubmenu) {
     WriteBytes(path, file);
     // The probe runs from the folder, which the unprivileged user can reach wherever the build lies.
     const std::string probe = folder.file("language_probe");
-    std::filesystem::copy_file(PVX_LANGUAGE_PROBE, probe);
+    {
+        // The probe with the window code and its debugging information is bigger than the test
+        // command lets a test write.
+        const BigFilesAllowed executable;
+        std::filesystem::copy_file(PVX_LANGUAGE_PROBE, probe);
+    }
     ASSERT_EQ(::chmod(probe.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     std::vector<std::string> command = {probe, folder.path()};

@@ -1,4 +1,5 @@
 #include "tests/app/random_use/x_session.h"
+#include "tests/platform/file_size_limit.h"
 
 #include <X11/Xlib.h>
 
@@ -39,8 +40,12 @@ void stop(pid_t pid) {
 std::string startXvfb(pid_t& pid) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
-    pid = spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    {
+        // The X server's shared memory may grow beyond the test command's file-size limit.
+        const BigFilesAllowed xServer;
+        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                     "tcp"});
+    }
     ::close(fds[1]);
     std::string number;
     char c;

@@ -4,6 +4,7 @@
 #include "app/spool/spool_files.h"
 #include "platform/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
+#include "tests/platform/file_size_limit.h"
 
 #include <chrono>
 #include <filesystem>
@@ -40,8 +41,12 @@ template <class Condition> bool waitFor(Condition condition, std::chrono::millis
 class DisplayProcessTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        {
+            // The X server's shared memory may grow beyond the test command's file-size limit.
+            const BigFilesAllowed xServer;
+            xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{
+                "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        }
         const auto number = xvfb->readLine(30s);
         ASSERT_TRUE(number) << "Xvfb did not start";
         display = ":" + *number;

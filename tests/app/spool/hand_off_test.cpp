@@ -5,12 +5,15 @@
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -100,22 +103,79 @@ TEST_F(HandOffTest, ACounterAtItsLimitIsAnErrorInsteadOfWrapping) {
     EXPECT_FALSE(messageFileExists(INT32_MIN));
 }
 
-TEST_F(HandOffTest, WaitsWhileAnotherProgramHasTheCounterOpen) {
+// The CPU time that the calling thread has used.
+std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+TEST_F(HandOffTest, WaitsWhileAnotherProgramHasTheCounterOpenWithoutSpinning) {
     WriteBytes(CounterFilePath(folder.path()), "1\r\n");
     ChildProcess indexer({PVX_PROCESS_HELPER, "open", CounterFilePath(folder.path())});
     ASSERT_EQ(indexer.readLine(), "open");
     std::atomic<bool> done{false};
     StartupState state;
+    std::chrono::nanoseconds cpu{};
     std::thread run([&] {
+        const auto start = threadCpuTime();
         state = HandOff({message}, folder.path());
+        cpu = threadCpuTime() - start;
         done = true;
     });
-    std::this_thread::sleep_for(300ms);
+    constexpr std::chrono::milliseconds Hold = 1000ms;
+    std::this_thread::sleep_for(Hold);
     EXPECT_FALSE(done) << "read the counter while another program had it open";
     indexer.closeInput();
     run.join();
     EXPECT_EQ(state.messageCount, 2);
     EXPECT_EQ(counter(), "2\r\n");
+    // A wait that pauses between its tries uses a few per cent of the hold; a spinning one all.
+    EXPECT_LT(cpu, Hold / 4) << "the wait used "
+                             << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count()
+                             << " ms of CPU time";
+}
+
+// Raises the soft limit on open files to what it was when it is gone.
+class OpenFileLimit {
+  public:
+    explicit OpenFileLimit(rlim_t files) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = files;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    OpenFileLimit(const OpenFileLimit&) = delete;
+    OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+};
+
+// The highest descriptor open in this process.
+int highestOpenDescriptor() {
+    int highest = 2;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    return highest;
+}
+
+TEST_F(HandOffTest, WaitingForTheSpoolLockCostsNoFileHandles) {
+    ChildProcess spoolUser({PVX_PROCESS_HELPER, "hold", folder.file("KestrovaPlovixWrite")});
+    ASSERT_EQ(spoolUser.readLine(), "held");
+    StartupState state;
+    {
+        // Far fewer files than the tries of a 1.5 s wait, which pauses about 1 ms between them.
+        OpenFileLimit limit(static_cast<rlim_t>(highestOpenDescriptor() + 64));
+        std::thread run([&] { state = HandOff({message}, folder.path()); });
+        std::this_thread::sleep_for(1500ms);
+        spoolUser.closeInput();
+        run.join();
+    }
+    ASSERT_FALSE(state.handOffError) << state.handOffError->what();
+    EXPECT_EQ(state.messageCount, 1);
+    EXPECT_TRUE(messageFileExists(1));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/spool/spool_files.h"
 #include "platform/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
+#include "tests/platform/file_size_limit.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -129,7 +130,11 @@ TEST_F(MessageInputTest, ASlowWriterHoldsUpNoOtherHandOff) {
     std::string big = "From: big\nSubject: slow\n\n";
     while (big.size() < 10 * 1024 * 1024)
         big += "a line of the big message that comes in slowly through a pipe\n";
-    ChildProcess slow = program.start({"-", "7"}, Display::None);
+    // Its 10 MB are more than the test command lets a test write.
+    ChildProcess slow = [&] {
+        const BigFilesAllowed bigMessage;
+        return program.start({"-", "7"}, Display::None);
+    }();
     ASSERT_TRUE(slow.writeInput(big.substr(0, Piece)));
 
     WriteBytes(messages.file("m.eml"), "From: other\r\n\r\nbody\r\n");

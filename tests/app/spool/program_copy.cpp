@@ -1,4 +1,5 @@
 #include "tests/app/spool/program_copy.h"
+#include "tests/platform/file_size_limit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,9 @@ bool runAsRoot() {
 } // namespace
 
 ProgramCopy::ProgramCopy(WindowProgram window) {
+    // The window program with its debugging information is bigger than the test command lets a
+    // test write.
+    const BigFilesAllowed executables;
     fs::copy_file(PVX_PLOVIX, file("plovix"));
     fs::copy_file(window == WindowProgram::Real ? PVX_WINDOW_PROGRAM : PVX_REPORTING_WINDOW,
                   file("plovix-window"));
