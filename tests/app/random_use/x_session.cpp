@@ -1,5 +1,6 @@
 #include "tests/app/random_use/x_session.h"
-#include "tests/platform/file_size_limit.h"
+
+#include "tests/platform/x_server.h"
 
 #include <X11/Xlib.h>
 
@@ -11,68 +12,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-pid_t spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-}
-
-std::string startXvfb(pid_t& pid) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    {
-        // The X server's shared memory may grow beyond the test command's file-size limit.
-        const BigFilesAllowed xServer;
-        pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                     "tcp"});
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? std::string() : ":" + number;
-}
-
-// openbox runs its start-up command once it manages windows.
-pid_t startOpenbox(const std::string& display) {
-    char folder[] = "/tmp/plovix-random-wm-XXXXXX";
-    if (!::mkdtemp(folder)) return -1;
-    const std::string ready = std::string(folder) + "/ready";
-    ::setenv("DISPLAY", display.c_str(), 1);
-    const pid_t pid = spawn({"openbox", "--sm-disable", "--startup", "touch " + ready});
-    for (int i = 0; i < 3000 && ::access(ready.c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool started = ::access(ready.c_str(), F_OK) == 0;
-    ::unlink(ready.c_str());
-    ::rmdir(folder);
-    if (!started) {
-        stop(pid);
-        return -1;
-    }
-    return pid;
-}
 
 std::optional<long> cardinalProperty(::Display* display, ::Window window, ::Atom property) {
     Atom type = 0;
@@ -112,9 +57,9 @@ int ignoreErrors(::Display*, XErrorEvent*) {
 } // namespace
 
 XSession::XSession(bool withWindowManager) {
-    name_ = startXvfb(xvfb_);
+    name_ = StartXvfb(xvfb_);
     if (name_.empty()) {
-        stop(xvfb_);
+        StopProgram(xvfb_);
         throw std::runtime_error("Xvfb did not start");
     }
     for (int i = 0; i < 500 && !display_; ++i) {
@@ -122,17 +67,18 @@ XSession::XSession(bool withWindowManager) {
         if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!display_) {
-        stop(xvfb_);
+        StopProgram(xvfb_);
         throw std::runtime_error("cannot open " + name_);
     }
     XSetErrorHandler(ignoreErrors);
     // Pings come back to the root window, with either mask.
     XSelectInput(display_, DefaultRootWindow(display_), StructureNotifyMask | SubstructureNotifyMask);
     if (withWindowManager) {
-        openbox_ = startOpenbox(name_);
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        openbox_ = StartOpenbox();
         if (openbox_ < 0) {
             XCloseDisplay(display_);
-            stop(xvfb_);
+            StopProgram(xvfb_);
             throw std::runtime_error("openbox did not start");
         }
     }
@@ -140,8 +86,8 @@ XSession::XSession(bool withWindowManager) {
 
 XSession::~XSession() {
     if (display_) XCloseDisplay(display_);
-    stop(openbox_);
-    stop(xvfb_);
+    StopProgram(openbox_);
+    StopProgram(xvfb_);
 }
 
 bool XSession::alive() const {
