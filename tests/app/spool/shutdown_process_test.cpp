@@ -89,10 +89,14 @@ class ShutdownProcessTest : public ::testing::Test {
         ADD_FAILURE() << "the window got no frame";
     }
     void pressEscape(const std::string& window) { press(window, "Escape"); }
-    // New mail never takes the keyboard: as a user does, click the note pane first.
+    // New mail never takes the keyboard: as a user does, click the note pane first, and type once
+    // the window manager has made the window the active one.
     void press(const std::string& window, const std::string& keys) {
-        xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1", "sleep", "0.2", "key",
-                 keys});
+        xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1"});
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (xdotool({"getactivewindow"}) != window && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        xdotool({"key", keys});
     }
     // The display instance has closed its window once its instance mutex is free.
     bool instanceEnded() {
