@@ -61,10 +61,15 @@ class DisplayProcessTest : public ::testing::TestWithParam<bool> {
         }
         ChildOptions options;
         options.setEnvironment = {{"DISPLAY", display}};
-        xev = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/xev", "-event", "keyboard"},
-                                             options);
-        // xev names no pid on its window: found by its title.
+        const auto startXev = [&] {
+            xev = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"/usr/bin/xev", "-event", "keyboard"}, options);
+        };
+        startXev();
+        // xev names no pid on its window: found by its title. On a loaded machine it may end
+        // before its window shows; it is started again then.
         ASSERT_TRUE(waitFor([&] {
+            if (!xev->running()) startXev();
             std::istringstream ids(x({"/usr/bin/xdotool", "search", "--name", "^Event Tester$"}));
             ids >> otherWindow;
             return !otherWindow.empty();
