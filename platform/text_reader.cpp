@@ -3,6 +3,8 @@
 #include "platform/inout_error.h"
 #include "platform/whole_number.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -83,6 +85,22 @@ std::string TextReader::readLine() {
     std::string line = text_.substr(pos_, end_ - pos_);
     pos_ = end_;
     return line;
+}
+
+std::string TextReader::readLineCut(size_t limit) {
+    std::string line;
+    for (;;) {
+        const size_t stop = text_.find(Cr, pos_);
+        const size_t lineEnd = stop != std::string::npos && stop < end_ ? stop : end_;
+        if (line.size() < limit) line.append(text_, pos_, std::min(lineEnd - pos_, limit - line.size()));
+        // Past what was scanned, so that the next pull may give it up.
+        pos_ = lineEnd;
+        if (lineEnd < end_) {
+            skipLineEnd();
+            return line;
+        }
+        if (!pull()) return line;
+    }
 }
 
 std::int32_t TextReader::readInteger() {

@@ -25,6 +25,9 @@ class TextReader {
 
     // The next line without its line end; empty at the end of the text.
     std::string readLine();
+    // The same line, of which only the first limit bytes are kept: the rest is read and dropped
+    // as it streams, so a line of any length holds no more than the limit and one piece.
+    std::string readLineCut(size_t limit);
 
     // The next word as a whole number, skipping characters 0x00 to 0x20 before it (line ends
     // included), then the rest of its line. Only such characters left: 0.
