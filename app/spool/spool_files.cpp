@@ -57,6 +57,19 @@ std::string TemporaryFolderOf(const std::string& folder) {
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
                                                 std::int32_t last) {
     std::vector<std::int32_t> numbers;
+    if (first > last) return numbers;
+    // A folder's entries take some 20 to 40 bytes of its size on the usual file systems, so this
+    // bounds their number from its size alone; a few numbers are always looked up one by one.
+    constexpr std::int64_t FolderBytesPerEntry = 32, AlwaysLookedUp = 64;
+    const std::int64_t range = std::int64_t{last} - first + 1;
+    if (range <=
+        std::max(AlwaysLookedUp, platform::FileSize(folder.empty() ? "/" : folder) / FolderBytesPerEntry)) {
+        for (std::int64_t n = first; n <= last; ++n)
+            if (platform::KindOf(MessageFilePath(folder, static_cast<std::int32_t>(n))) !=
+                platform::FileKind::Missing)
+                numbers.push_back(static_cast<std::int32_t>(n));
+        return numbers;
+    }
     for (const std::string& name : platform::EntryNamesIn(folder)) {
         const std::optional<std::int32_t> n = messageNumberOf(name);
         if (n && *n >= first && *n <= last) numbers.push_back(*n);

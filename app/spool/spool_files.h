@@ -17,8 +17,10 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n);
 std::string TemporaryFolderOf(const std::string& folder);
 
 // The numbers from first to last, ascending, that have a message file name in the folder. Costs
-// in proportion to the folder's entries, not to the range: a counter far ahead of the files
-// another hand wrote must not make a poll or a clean-up try every number.
+// in proportion to the smaller of the range and the folder: a range that could be larger than the
+// folder is found by a scan of its entries (a counter far ahead of the files another hand wrote
+// must not make a poll or a clean-up try every number), a smaller one by a look at each number
+// (a poll of a few new messages must not read a folder of thousands).
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
                                                 std::int32_t last);
 
