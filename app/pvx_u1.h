@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct MessageHeaders;
 class QAction;
@@ -137,8 +138,8 @@ class TForm1 : public QWidget {
   private:
     // FormShow runs on the first showing only.
     bool formShown_ = false;
-    // The radio group of the language entries.
-    QActionGroup* languageEntries_ = nullptr;
+    // The radio groups of the language entries, one per page of the submenu.
+    std::vector<QActionGroup*> languageGroups_;
 
     void pollSpool();
     // Polls as soon as another process raises the counter, between Timer1's ticks, from the first

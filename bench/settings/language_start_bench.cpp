@@ -24,6 +24,14 @@ void writeLanguages(const std::string& path, int count) {
             << "\r\n\r\n";
 }
 
+// The entries of the submenu, those of its pages included.
+qsizetype entryCount(const QMenu& menu) {
+    qsizetype count = 0;
+    for (const QAction* action : menu.actions())
+        count += action->menu() ? action->menu()->actions().size() : 1;
+    return count;
+}
+
 double showUntilMenuBuilt(const std::string& folder, int count) {
     StartupState state;
     state.folder = folder;
@@ -31,7 +39,7 @@ double showUntilMenuBuilt(const std::string& folder, int count) {
     TForm1 form(std::move(state));
     form.show();
     const auto bound = start + std::chrono::seconds(300);
-    while (form.Language1->actions().size() < count) {
+    while (entryCount(*form.Language1) < count) {
         if (BenchClock::now() > bound) {
             std::fprintf(stderr, "the submenu was not built in 300 s\n");
             std::exit(1);
