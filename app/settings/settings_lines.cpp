@@ -1,7 +1,7 @@
 #include "app/settings/settings_lines.h"
 
-#include "platform/text_file.h"
-#include "platform/whole_number.h"
+#include "platform/core/text_file.h"
+#include "platform/core/whole_number.h"
 
 namespace {
 
