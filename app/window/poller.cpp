@@ -5,8 +5,7 @@
 #include "app/window/pvx_u1.h"
 #include "app/spool/message_headers.h"
 #include "app/spool/note_text.h"
-#include "app/spool/spool_files.h"
-#include "app/spool/spool_lock.h"
+#include "app/spool/spool_listing.h"
 #include "platform/codepage/codepage.h"
 #include "platform/widgets/file_watch.h"
 #include "platform/widgets/font_record.h"
@@ -53,25 +52,13 @@ void TForm1::watchCounterFile() {
 }
 
 void TForm1::pollSpool() {
-    const std::string& folder = Folder();
-    RemoveAbandonedTemporaryFiles(folder);
-    SpoolLock lock = TakeSpoolLock(folder);
-    MessageCount = 0;
-    MessageCount = ReadCounter(folder);
     // The decoded bytes are shown in the list font's character set.
     const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
-    if (MessageCount <= LastShownNumber) return;
-    // A number counts as handled once it is read, so that a file that cannot be read is reported
-    // once and the rows listed before it are never listed twice. Numbers without a file are
-    // handled without a look.
-    for (const std::int32_t n : SpooledMessageNumbers(folder, LastShownNumber + 1, MessageCount)) {
-        LastShownNumber = n;
-        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n);
-        if (!headers) continue;
-        addMessageRow(n, *headers, listCodePage);
-        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, n)));
-    }
-    LastShownNumber = MessageCount;
+    ListNewMessages(Folder(), {MessageCount, LastShownNumber},
+                    [&](std::int32_t number, const MessageHeaders& headers) {
+                        addMessageRow(number, headers, listCodePage);
+                        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
+                    });
 }
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,
