@@ -11,38 +11,25 @@
 #include "platform/codepage/system_text.h"
 #include "platform/widgets/widget_color.h"
 
-#include <algorithm>
-
 namespace {
 
-// Far beyond any screen, yet a rectangle built from it cannot overflow.
-constexpr std::int32_t FarPosition = 1 << 24;
-
-std::int32_t position(std::int32_t value) {
-    return std::clamp(value, -FarPosition, FarPosition);
-}
-
-std::int32_t extent(std::int32_t value) {
-    return std::clamp(value, 1, FarPosition);
+// Each of the four font values of a pane set on its own, in the file's order; the style stays.
+void applyFont(const FontSettings& font, QWidget& pane) {
+    platform::FontRecord record = platform::FontRecordOf(pane);
+    if (!font.name.empty()) {
+        record.font.setFamily(platform::SystemText(font.name));
+        platform::SetFontRecord(pane, record);
+    }
+    record.font.setPointSize(font.size);
+    platform::SetFontRecord(pane, record);
+    record.color = font.color;
+    platform::SetFontRecord(pane, record);
+    record.charset = font.charset;
+    platform::SetFontRecord(pane, record);
 }
 
 void setHeight(QWidget& pane, std::int32_t height) {
-    pane.resize(pane.width(), std::clamp(height, 0, FarPosition));
-}
-
-// The four font keys of a pane, each set as soon as it is read; the style stays.
-void readFont(const IniFile& file, const std::string& prefix, QWidget& pane) {
-    platform::FontRecord record = platform::FontRecordOf(pane);
-    if (const std::optional<std::string> name = ReadFaceName(file, prefix + "FontName")) {
-        record.font.setFamily(platform::SystemText(*name));
-        platform::SetFontRecord(pane, record);
-    }
-    record.font.setPointSize(ReadFontSize(file, prefix + "FontSize"));
-    platform::SetFontRecord(pane, record);
-    record.color = file.ReadInteger("Font", prefix + "FontColor", DefaultFontColor);
-    platform::SetFontRecord(pane, record);
-    record.charset = ReadCharset(file, prefix + "FontCharset");
-    platform::SetFontRecord(pane, record);
+    pane.resize(pane.width(), height);
 }
 
 FontSettings fontOf(const QWidget& pane) {
@@ -56,43 +43,43 @@ FontSettings fontOf(const QWidget& pane) {
 void ReadSettings(TForm1& form) {
     const std::string path = SettingsFilePath(form.Folder());
     if (!platform::FileExists(path)) return;
-    const IniFile file = IniFile::Read(path);
+    const WindowSettings s = ReadWindowSettings(IniFile::Read(path));
 
-    form.Note1->setChecked(ReadPaneShown(file, "Note"));
+    form.Note1->setChecked(s.noteShown);
     form.ShowPanesAsChecked();
-    form.List1->setChecked(ReadPaneShown(file, "List"));
+    form.List1->setChecked(s.listShown);
     form.ShowPanesAsChecked();
-    form.Message1->setChecked(ReadPaneShown(file, "Message"));
+    form.Message1->setChecked(s.messageShown);
     form.ShowPanesAsChecked();
 
-    platform::SetWidgetColor(*form.Panel1, file.ReadInteger("Colors", "Background", DefaultBackground));
-    platform::SetWidgetColor(*form.ListView1, file.ReadInteger("Colors", "List", DefaultBackground));
+    platform::SetWidgetColor(*form.Panel1, s.noteColor);
+    platform::SetWidgetColor(*form.ListView1, s.listColor);
     // Memo1 and its backdrop Memo2 take the one "Text" color together.
-    form.SetMessagePaneColor(file.ReadInteger("Colors", "Text", DefaultBackground));
-    form.Memo1->ColorRules().Items(0).DefKeyColor = file.ReadInteger("Colors", "Quotes", DefaultBackground);
+    form.SetMessagePaneColor(s.textColor);
+    form.Memo1->ColorRules().Items(0).DefKeyColor = s.quotesColor;
 
-    readFont(file, "", *form.Panel1);
-    readFont(file, "List", *form.ListView1);
-    readFont(file, "Text", *form.Memo1);
+    applyFont(s.noteFont, *form.Panel1);
+    applyFont(s.listFont, *form.ListView1);
+    applyFont(s.textFont, *form.Memo1);
 
-    form.AlwaysOnTop1->setChecked(ReadStaysOnTop(file));
+    form.AlwaysOnTop1->setChecked(s.staysOnTop);
     form.StackAsChecked();
+    // Each bound set on its own, as each key is read.
     QRect bounds = form.Bounds();
-    bounds.moveLeft(position(file.ReadInteger("Misc", "Left", 100)));
+    bounds.moveLeft(s.left);
     form.SetBounds(bounds);
-    bounds.moveTop(position(file.ReadInteger("Misc", "Top", 200)));
+    bounds.moveTop(s.top);
     form.SetBounds(bounds);
-    bounds.setWidth(extent(file.ReadInteger("Misc", "Width", 440)));
+    bounds.setWidth(s.width);
     form.SetBounds(bounds);
-    bounds.setHeight(extent(file.ReadInteger("Misc", "Height", 100)));
+    bounds.setHeight(s.height);
     form.SetBounds(bounds);
     form.SetBounds(platform::PlaceOnScreens(bounds));
-    setHeight(*form.Panel1, file.ReadInteger("Misc", "PanelHeight", 100));
-    setHeight(*form.ListView1, file.ReadInteger("Misc", "ListViewHeight", 200));
+    setHeight(*form.Panel1, s.panelHeight);
+    setHeight(*form.ListView1, s.listViewHeight);
     form.ShowPanesAsChecked();
-    form.ListView1->setColumnWidth(0, file.ReadInteger("Misc", "Column0Width", 200));
-    form.ListView1->setColumnWidth(1, file.ReadInteger("Misc", "Column1Width", 200));
-    form.ListView1->setColumnWidth(2, file.ReadInteger("Misc", "Column2Width", 300));
+    for (int column = 0; column < 3; ++column)
+        form.ListView1->setColumnWidth(column, s.columnWidths[column]);
 }
 
 void WriteSettings(TForm1& form) {
