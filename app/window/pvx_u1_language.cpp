@@ -7,13 +7,13 @@
 #include "app/settings/language_file.h"
 #include "app/settings/language_texts.h"
 #include "app/spool/note_text.h"
+#include "platform/codepage/system_text.h"
 #include "platform/core/busy_wait.h"
 #include "platform/core/file_bytes.h"
 #include "platform/core/files.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
-#include "platform/codepage/system_text.h"
 
 #include <QAction>
 #include <QActionGroup>

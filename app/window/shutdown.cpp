@@ -1,9 +1,9 @@
 // The close of the window: the spool emptied, the settings saved, and the instance mutex given
 // up last, so that a new display instance never reads settings that are still being written.
-#include "app/window/pvx_u1.h"
-#include "app/window/settings_file.h"
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_cleanup.h"
+#include "app/window/pvx_u1.h"
+#include "app/window/settings_file.h"
 #include "platform/core/busy_wait.h"
 #include "platform/widgets/input_pause.h"
 

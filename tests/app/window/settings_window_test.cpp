@@ -1,7 +1,7 @@
 // "Plovix.cfg" read into a real window and written from it, in a program folder of each test's own.
+#include "app/settings/settings_lines.h"
 #include "app/window/pvx_u1.h"
 #include "app/window/settings_file.h"
-#include "app/settings/settings_lines.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"

@@ -1,11 +1,11 @@
 // FormClose on every way the window closes, in a program folder of each test's own: the spool
 // emptied, "Plovix.cfg" written between the waits on it, and the instance mutex given up last.
-#include "app/window/pvx_u1.h"
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_files.h"
-#include "platform/widgets/handler_guard.h"
+#include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
 #include "platform/core/process_messages.h"
+#include "platform/widgets/handler_guard.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"
 #include "tests/app/window/window_state.h"
