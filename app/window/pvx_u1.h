@@ -7,6 +7,7 @@
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/image_list.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -142,9 +143,14 @@ class TForm1 : public QWidget {
     std::vector<QActionGroup*> languageGroups_;
 
     void pollSpool();
-    // Polls as soon as another process raises the counter, between Timer1's ticks, from the first
-    // tick on.
+    // Polls as soon as the window is on the screen, and soon after another process raises the
+    // counter, between Timer1's ticks, from then on.
     void watchCounterFile();
+    // Lets the counter's changes ask for polls.
+    void watchChanges();
+    // A change of the counter: a poll soon, shared with the changes that follow closely.
+    void askForPoll();
+    void runAskedPoll();
     void addMessageRow(std::int32_t number, const MessageHeaders& headers,
                        const platform::CodePage& codePage);
     void createPanes();
@@ -170,6 +176,11 @@ class TForm1 : public QWidget {
     std::uint64_t viewerClicks_ = 0;
     // FormClose began: the poll's timer stays stopped from then on.
     bool closeStarted_ = false;
+    // The one poll that changes of the counter asked for, while it waits; and since when.
+    QTimer* askedPoll_ = nullptr;
+    QElapsedTimer pollAskedAt_;
+    // A change asked for a poll while one ran: it asks again when that one ends.
+    bool askedDuringPoll_ = false;
 };
 
 // The single window of the process, from the start of its construction to its destruction.
