@@ -55,26 +55,30 @@ std::string TemporaryFolderOf(const std::string& folder) {
 }
 
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
-                                                std::int32_t last) {
+                                                std::int32_t last, std::size_t most) {
     std::vector<std::int32_t> numbers;
-    if (first > last) return numbers;
+    if (first > last || most == 0) return numbers;
     // A folder's entries take some 20 to 40 bytes of its size on the usual file systems, so this
     // bounds their number from its size alone; a few numbers are always looked up one by one.
     constexpr std::int64_t FolderBytesPerEntry = 32, AlwaysLookedUp = 64;
-    const std::int64_t range = std::int64_t{last} - first + 1;
-    if (range <=
-        std::max(AlwaysLookedUp, platform::FileSize(folder.empty() ? "/" : folder) / FolderBytesPerEntry)) {
-        for (std::int64_t n = first; n <= last; ++n)
-            if (platform::KindOf(MessageFilePath(folder, static_cast<std::int32_t>(n))) !=
-                platform::FileKind::Missing)
-                numbers.push_back(static_cast<std::int32_t>(n));
-        return numbers;
+    const std::int64_t lookups =
+        std::max(AlwaysLookedUp, platform::FileSize(folder.empty() ? "/" : folder) / FolderBytesPerEntry);
+    const std::int64_t lookedUpTo = std::min<std::int64_t>(last, first + lookups - 1);
+    for (std::int64_t n = first; n <= lookedUpTo; ++n) {
+        const auto number = static_cast<std::int32_t>(n);
+        if (platform::KindOf(MessageFilePath(folder, number)) == platform::FileKind::Missing) continue;
+        numbers.push_back(number);
+        if (numbers.size() == most) return numbers;
     }
+    if (lookedUpTo == last) return numbers;
+    std::vector<std::int32_t> rest;
     for (const std::string& name : platform::EntryNamesIn(folder)) {
         const std::optional<std::int32_t> n = messageNumberOf(name);
-        if (n && *n >= first && *n <= last) numbers.push_back(*n);
+        if (n && *n > lookedUpTo && *n <= last) rest.push_back(*n);
     }
-    std::sort(numbers.begin(), numbers.end());
+    const std::size_t wanted = std::min(rest.size(), most - numbers.size());
+    std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(wanted), rest.end());
+    numbers.insert(numbers.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(wanted));
     return numbers;
 }
 

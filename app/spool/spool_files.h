@@ -2,7 +2,9 @@
 // The files of the message spool in the program folder: the counter "msgno.txt" and the message
 // files email<N>.msg. Read and write them only while holding the spool lock (spool_lock.h).
 // Every failing file operation raises platform::InOutError (106 for a counter that is no number).
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,15 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n);
 // that finding those of killed writers reads a small folder, not the whole spool.
 std::string TemporaryFolderOf(const std::string& folder);
 
-// The numbers from first to last, ascending, that have a message file name in the folder. Costs
-// in proportion to the smaller of the range and the folder: a range that could be larger than the
-// folder is found by a scan of its entries (a counter far ahead of the files another hand wrote
-// must not make a poll or a clean-up try every number), a smaller one by a look at each number
-// (a poll of a few new messages must not read a folder of thousands).
+// The numbers from first to last, ascending, that have a message file name in the folder; only the
+// lowest `most` of them when there are more. Costs in proportion to the smaller of the range and
+// the folder: numbers are looked up one by one as far as the folder's size could hold files (a
+// poll of a few new messages must not read a folder of thousands), and the rest of a range that
+// is larger than that is found by a scan of the folder's entries (a counter far ahead of the files
+// another hand wrote must not make a poll or a clean-up try every number).
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
-                                                std::int32_t last);
+                                                std::int32_t last,
+                                                std::size_t most = std::numeric_limits<std::size_t>::max());
 
 // The first whole number of the counter file; 0, touching nothing, when there is none. A counter
 // that is no regular file (a folder, a FIFO) raises InOutError without waiting.

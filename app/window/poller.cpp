@@ -37,6 +37,9 @@ namespace {
 constexpr int QuietBeforePollMs = 2;
 // A poll asked for waits no longer than this, however long the burst goes on.
 constexpr int LongestPollWaitMs = 20;
+// A poll of many new messages lists them in slices of this much, with the window's events (its
+// paint, a ping, Escape) handled between them.
+const ListingSlice PollSlice{2000, std::chrono::milliseconds(40)};
 
 } // namespace
 
@@ -44,20 +47,21 @@ void TForm1::Timer1Timer(QObject*) {
     // Stopped for the whole poll, so no second poll starts while this one waits for the spool
     // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
+    listingUnfinished_ = false;
     pollGuard_.run([this] { pollSpool(); });
     if (closeStarted_) return;
     Timer1->start();
     watchChanges();
-    if (askedDuringPoll_) {
+    // The next slice as soon as the events that wait are handled.
+    if (listingUnfinished_) {
+        askedPoll_->start(0);
+    } else if (askedDuringPoll_) {
         askedDuringPoll_ = false;
         askForPoll();
     }
 }
 
 void TForm1::watchCounterFile() {
-    askedPoll_ = new QTimer(this);
-    askedPoll_->setSingleShot(true);
-    connect(askedPoll_, &QTimer::timeout, this, [this] { runAskedPoll(); });
     auto* watch = new platform::FileChangeWatch(
         Folder(), "msgno.txt", [this] { askForPoll(); }, this);
     watch->setEnabled(false);
@@ -97,11 +101,14 @@ void TForm1::runAskedPoll() {
 void TForm1::pollSpool() {
     // The decoded bytes are shown in the list font's character set.
     const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
-    ListNewMessages(Folder(), {MessageCount, LastShownNumber},
-                    [&](std::int32_t number, const MessageHeaders& headers) {
-                        addMessageRow(number, headers, listCodePage);
-                        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
-                    });
+    const Listing listing = ListNewMessages(
+        Folder(), {MessageCount, LastShownNumber},
+        [&](std::int32_t number, const MessageHeaders& headers) {
+            addMessageRow(number, headers, listCodePage);
+            Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
+        },
+        PollSlice);
+    listingUnfinished_ = listing == Listing::MoreToList;
 }
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,

@@ -181,6 +181,8 @@ class TForm1 : public QWidget {
     QElapsedTimer pollAskedAt_;
     // A change asked for a poll while one ran: it asks again when that one ends.
     bool askedDuringPoll_ = false;
+    // The last poll listed a slice of the new messages: the next slice follows at once.
+    bool listingUnfinished_ = false;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

@@ -4,9 +4,9 @@
 // at once, alternating, side by side in one run. Prints the medians and their ratios, the time until
 // the last row is listed, and how many polls the burst took. Fails unless every message is listed
 // once, in order. `--quick` runs a small burst once, for a look that costs little.
-#include "app/window/pvx_u1.h"
-#include "app/window/poller.h"
 #include "app/spool/spool_files.h"
+#include "app/window/poller.h"
+#include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
 #include "platform/widgets/report_list.h"
 

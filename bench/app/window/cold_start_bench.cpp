@@ -4,8 +4,8 @@
 // alternating, side by side in one run. Each child prints the moment of its paint on the steady
 // clock, which all processes share. Uses the display of DISPLAY, or the offscreen one without it.
 // `--quick` runs three rounds.
-#include "app/window/pvx_u1.h"
 #include "app/spool/spool_files.h"
+#include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
 #include "platform/widgets/report_list.h"
 

@@ -3,8 +3,8 @@
 // is gone against `rm` of the same files in directory order; for both, the longest time the
 // window's loop answered nothing (a 2 ms timer's longest gap, as a ping would see it).
 // `--quick` runs 10000 messages once.
-#include "app/window/pvx_u1.h"
 #include "app/spool/spool_files.h"
+#include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
 #include "platform/core/process_messages.h"
 #include "platform/widgets/report_list.h"

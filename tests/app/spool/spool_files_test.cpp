@@ -131,6 +131,15 @@ TEST(SpooledMessageNumbers, AreTheNamesWrittenForNumbersInTheRangeAscending) {
     EXPECT_EQ(SpooledMessageNumbers(folder.path(), 11, 2147483647),
               (std::vector<std::int32_t>{11, 2147483647}));
     EXPECT_TRUE(SpooledMessageNumbers(folder.path(), 5, 2).empty()) << "an empty range";
+    // The numbers near the start are looked up, the far ones found by a scan: both together.
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 1, 2147483647),
+              (std::vector<std::int32_t>{1, 3, 4, 10, 11, 2147483647}));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 1, 10, 2), (std::vector<std::int32_t>{1, 3}))
+        << "the lowest two";
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 4, 2147483647, 3), (std::vector<std::int32_t>{4, 10, 11}));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 12, 2147483647, 1),
+              (std::vector<std::int32_t>{2147483647}))
+        << "the lowest beyond the numbers looked up";
 }
 
 TEST(SpooledMessageNumbers, AFolderThatCannotBeReadIsAnIoError) {

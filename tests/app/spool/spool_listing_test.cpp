@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct Poll {
     std::int32_t messageCount;
     std::int32_t lastShownNumber;
     bool fails = false;
+    // The slice ended before the counter: the next poll goes on.
+    bool more = false;
 };
 
 struct ListingCase {
@@ -42,6 +45,8 @@ struct ListingCase {
     std::vector<SpoolFile> files;
     std::int32_t lastShownBefore;
     std::vector<Poll> polls;
+    // Message files a poll lists at most.
+    std::size_t slice = std::numeric_limits<std::size_t>::max();
 };
 
 const ListingCase Cases[] = {
@@ -76,6 +81,24 @@ const ListingCase Cases[] = {
      0,
      {{{1}, 3, 2, true}, {{3}, 3, 3}, {{}, 3, 3}}},
     {"no counter file: nothing is listed and nothing is created", 0, {{1, "one"}}, 0, {{{}, 0, 0}}},
+    {"slices of two go on where the last one ended, each message once and in order",
+     6,
+     {{1, "one"}, {2, "two"}, {4, "four"}, {5, "five"}, {6, "six"}},
+     0,
+     {{{1, 2}, 6, 2, false, true}, {{4, 5}, 6, 5, false, true}, {{6}, 6, 6}, {{}, 6, 6}},
+     2},
+    {"a slice that ends at the last file leaves no slice to go",
+     5,
+     {{1, "one"}, {2, "two"}},
+     0,
+     {{{1, 2}, 5, 2, false, true}, {{}, 5, 5}},
+     2},
+    {"a slice goes on after an unreadable file",
+     4,
+     {{1, "one"}, {2, ""}, {3, "three"}, {4, "four"}},
+     0,
+     {{{1}, 4, 2, true}, {{3, 4}, 4, 4}},
+     2},
 };
 
 void PrintTo(const ListingCase& c, std::ostream* os) {
@@ -108,19 +131,22 @@ TEST_P(SpoolListingTest, ListsTheNewMessagesOnce) {
         SCOPED_TRACE("poll " + std::to_string(i + 1));
         std::vector<std::int32_t> listed;
         bool failed = false;
+        Listing result = Listing::Complete;
         try {
-            ListNewMessages(spool.path(), {messageCount, lastShownNumber},
-                            [&](std::int32_t number, const MessageHeaders& headers) {
-                                listed.push_back(number);
-                                EXPECT_EQ(headers.from, "a@example.org");
-                                EXPECT_EQ(headers.subject, subjectOf(c, number));
-                                EXPECT_EQ(headers.to, "b@example.org");
-                            });
+            result = ListNewMessages(spool.path(), {messageCount, lastShownNumber},
+                                     [&](std::int32_t number, const MessageHeaders& headers) {
+                                         listed.push_back(number);
+                                         EXPECT_EQ(headers.from, "a@example.org");
+                                         EXPECT_EQ(headers.subject, subjectOf(c, number));
+                                         EXPECT_EQ(headers.to, "b@example.org");
+                                     },
+                                     {c.slice});
         } catch (const platform::InOutError&) {
             failed = true;
         }
         EXPECT_EQ(listed, poll.listed);
         EXPECT_EQ(failed, poll.fails);
+        EXPECT_EQ(result == Listing::MoreToList, poll.more);
         EXPECT_EQ(messageCount, poll.messageCount);
         EXPECT_EQ(lastShownNumber, poll.lastShownNumber);
     }
