@@ -94,8 +94,9 @@ void TForm1::FormShow(QObject*) {
         const std::string& entryText = entries[i];
         if (i % LanguagePageSize == 0) {
             if (paged) {
-                const std::string& last = entries[std::min(entries.size(), i + LanguagePageSize) - 1];
-                page = Language1->addMenu(platform::SystemText(entryText + " - " + last));
+                std::string title = entryText;
+                title.append(" - ").append(entries[std::min(entries.size(), i + LanguagePageSize) - 1]);
+                page = Language1->addMenu(platform::SystemText(title));
             }
             group = new QActionGroup(this);
             languageGroups_.push_back(group);

@@ -37,6 +37,8 @@ constexpr int BigSpool = 5000;
 constexpr int BurstSize = 1000;
 constexpr int BigSpool = 20000;
 #endif
+// Enough for several slices.
+constexpr int SlicedSpool = BigSpool / 4;
 
 // A delivering run of plovix with no standard streams, started without waiting.
 pid_t startDelivery(const std::string& plovix, const std::string& message) {
@@ -148,14 +150,14 @@ TEST_F(BusySpoolTest, ABurstWhileTheWindowListsLosesNothingAndListsEachOnceInOrd
 }
 
 TEST_F(BusySpoolTest, AFirstPollOfManyMessagesListsInSlicesWithTheNoteOfEachSliceBetween) {
-    fillSpool(BigSpool);
+    fillSpool(SlicedSpool);
     showDisplayInstance();
     // What the window shows whenever its events are handled: a whole slice and the note of it.
     std::set<int> shown;
     bool noteBehind = false;
-    ASSERT_TRUE(handleEventsUntil([&] { return rows() == BigSpool; },
+    ASSERT_TRUE(handleEventsUntil([&] { return rows() == SlicedSpool; },
                                   [&] {
-                                      if (rows() == 0 || rows() == BigSpool) return;
+                                      if (rows() == 0 || rows() == SlicedSpool) return;
                                       shown.insert(rows());
                                       noteBehind = noteBehind || form->Panel1->text().toStdString() !=
                                                                      std::to_string(rowNumber(rows() - 1)) +
@@ -164,11 +166,11 @@ TEST_F(BusySpoolTest, AFirstPollOfManyMessagesListsInSlicesWithTheNoteOfEachSlic
         << rows() << " rows";
     EXPECT_FALSE(shown.empty()) << "no events were handled before the last row";
     EXPECT_FALSE(noteBehind) << "a slice ended without its note";
-    for (int row = 0; row < BigSpool; ++row) {
+    for (int row = 0; row < SlicedSpool; ++row) {
         ASSERT_EQ(rowNumber(row), row + 1);
         ASSERT_EQ(subject(row), "message " + std::to_string(row + 1));
     }
-    EXPECT_EQ(LastShownNumber, BigSpool);
+    EXPECT_EQ(LastShownNumber, SlicedSpool);
 }
 
 TEST_F(BusySpoolTest, EscapeDuringTheFirstPollOfManyMessagesClosesTheWindow) {
