@@ -4,7 +4,12 @@
 #include "app/spool/spool_lock.h"
 #include "platform/core/files.h"
 
-void EmptySpool(const std::string& folder, std::int32_t& counter) {
+#include <chrono>
+
+void EmptySpool(const std::string& folder, std::int32_t& counter,
+                const std::function<void()>& betweenSlices) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Slice = std::chrono::milliseconds(20);
     SpoolLock lock = TakeSpoolLock(folder);
     counter = 0;
     const std::string counterFile = CounterFilePath(folder);
@@ -14,11 +19,16 @@ void EmptySpool(const std::string& folder, std::int32_t& counter) {
         platform::DeleteFile(counterFile);
     }
     // Files above the counter were never handed out by this spool's numbering: they stay.
-    for (const std::int32_t n : SpooledMessageNumbers(folder, 1, counter)) {
+    Clock::time_point sliceStart = Clock::now();
+    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter)) {
         const std::string path = MessageFilePath(folder, n);
         if (!platform::FileExists(path)) continue;
         platform::OpenAndClose(path);
         platform::DeleteFile(path);
+        if (Clock::now() - sliceStart >= Slice) {
+            betweenSlices();
+            sliceStart = Clock::now();
+        }
     }
     ReleaseSpoolLock(lock);
 }

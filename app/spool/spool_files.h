@@ -28,6 +28,11 @@ std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::
                                                 std::int32_t last,
                                                 std::size_t most = std::numeric_limits<std::size_t>::max());
 
+// The same numbers, all of them, in the order in which the folder stores them, where a scan finds
+// them: deleting many files costs least in that order.
+std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::int32_t first,
+                                               std::int32_t last);
+
 // The first whole number of the counter file; 0, touching nothing, when there is none. A counter
 // that is no regular file (a folder, a FIFO) raises InOutError without waiting.
 std::int32_t ReadCounter(const std::string& folder);

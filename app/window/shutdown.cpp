@@ -7,6 +7,7 @@
 #include "platform/core/busy_wait.h"
 #include "platform/widgets/input_pause.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 void TForm1::FormClose(QObject*) {
@@ -17,7 +18,10 @@ void TForm1::FormClose(QObject*) {
     // The waits below handle window messages; a click must not start a handler that waits for
     // the spool lock that this one holds.
     const platform::UserInputPause pause;
-    EmptySpool(Folder(), MessageCount);
+    // A big spool takes a while: the window paints and answers pings meanwhile, and takes no
+    // input, with the spool lock held to the end.
+    EmptySpool(Folder(), MessageCount,
+               [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     const std::string settings = SettingsFilePath(Folder());
     platform::WaitWhileFileIsBusy(settings);
     WriteSettings(*this);
