@@ -1,9 +1,10 @@
 #include "app/spool/spool_lock.h"
 
+#include "app/spool/lock_names.h"
 #include "platform/core/process_messages.h"
 
 SpoolLock TakeSpoolLock(const std::string& folder) {
-    const std::string path = folder + "/KestrovaPlovixWrite";
+    const std::string path = LockFilePath(folder, SpoolLockName);
     for (;;) {
         if (auto mutex = platform::NamedMutex::tryCreate(path)) return SpoolLock(std::move(*mutex));
         platform::ProcessMessages();

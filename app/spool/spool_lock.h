@@ -1,5 +1,5 @@
 #pragma once
-// The spool lock: the named mutex "KestrovaPlovixWrite" in the program folder, held by one process
+// The spool lock: the named mutex SpoolLockName (lock_names.h) in the program folder, held by one process
 // at a time while it touches any spool file. The guard releases it on every way out of a scope,
 // an InOutError included, so no other process waits for ever.
 #include "platform/core/named_mutex.h"

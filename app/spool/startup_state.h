@@ -18,7 +18,7 @@ struct StartupState {
     std::vector<std::string> args;
     // MessageCount after the hand-off: this run's message number, 0 for a run without arguments.
     std::int32_t messageCount = 0;
-    // True when this run took the instance mutex "KestrovaPlovix" and is the display instance.
+    // True when this run took the instance mutex and is the display instance.
     bool displayInstance = false;
     // Gives up the instance mutex (the last step of the display instance's shutdown); does
     // nothing when this run holds none.
