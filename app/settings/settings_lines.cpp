@@ -84,7 +84,7 @@ std::vector<std::string> SettingsLines(const WindowSettings& s) {
 }
 
 void WriteSettingsFile(const std::string& path, const WindowSettings& settings) {
-    platform::TextFileWriter file(path, platform::TextFileWriter::Mode::ReplaceAtomically);
+    platform::TextFileWriter file(path, platform::TextFileWriter::Mode::ReplaceDurably);
     for (const std::string& line : SettingsLines(settings))
         file.writeLine(line);
     file.commit();
