@@ -96,6 +96,6 @@ void RemoveAbandonedTemporaryFiles(const std::string& folder) {
             platform::RemoveAbandonedTemporaryFile(std::string(temporary).append("/").append(name));
 }
 
-void WaitUntilNotBusy(const std::string& path) {
-    platform::WaitWhileFileIsBusy(path);
+void WaitUntilNotBusy(const std::string& path, std::chrono::milliseconds limit) {
+    platform::WaitWhileFileIsBusy(path, limit);
 }

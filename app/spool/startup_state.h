@@ -1,9 +1,11 @@
 #pragma once
 // What the hand-off in main leaves for the window, which main loads only after it: the window's
 // FormCreate goes on from here. Qt-free, like everything on the delivering path.
+#include "platform/core/busy_wait.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/named_mutex.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,4 +31,6 @@ struct StartupState {
     std::optional<platform::InOutError> handOffError;
     // The message path when it named no file: its number stays without a message file.
     std::optional<std::string> missingMessage;
+    // How long the window waits for a file that another process keeps open; tests shorten it.
+    std::chrono::milliseconds busyWaitLimit = platform::BusyWaitLimit;
 };
