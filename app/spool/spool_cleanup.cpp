@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-void EmptySpool(const std::string& folder, std::int32_t& counter,
+void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::milliseconds limit,
                 const std::function<void()>& betweenSlices) {
     using Clock = std::chrono::steady_clock;
     constexpr auto Slice = std::chrono::milliseconds(20);
@@ -14,7 +14,7 @@ void EmptySpool(const std::string& folder, std::int32_t& counter,
     counter = 0;
     const std::string counterFile = CounterFilePath(folder);
     if (platform::FileExists(counterFile)) {
-        WaitUntilNotBusy(counterFile);
+        WaitUntilNotBusy(counterFile, limit);
         counter = ReadCounter(folder);
         platform::DeleteFile(counterFile);
     }

@@ -73,7 +73,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
     setCaptions(*this, texts);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
 }
 
 void TForm1::FormShow(QObject*) {
@@ -81,7 +81,7 @@ void TForm1::FormShow(QObject*) {
     if (!platform::FileExists(path)) return;
     const std::string name = RecordedLanguage(IniFile::Read(path));
     LanguageName = name;
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
     const std::vector<std::string> entries = LanguageEntries(platform::ReadFileBytes(path));

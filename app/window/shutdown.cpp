@@ -20,11 +20,11 @@ void TForm1::FormClose(QObject*) {
     const platform::UserInputPause pause;
     // A big spool takes a while: the window paints and answers pings meanwhile, and takes no
     // input, with the spool lock held to the end.
-    EmptySpool(Folder(), MessageCount,
+    EmptySpool(Folder(), MessageCount, startup_.busyWaitLimit,
                [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     const std::string settings = SettingsFilePath(Folder());
-    platform::WaitWhileFileIsBusy(settings);
+    platform::WaitWhileFileIsBusy(settings, startup_.busyWaitLimit);
     WriteSettings(*this);
-    platform::WaitWhileFileIsBusy(settings);
+    platform::WaitWhileFileIsBusy(settings, startup_.busyWaitLimit);
     startup_.closeInstanceMutex();
 }

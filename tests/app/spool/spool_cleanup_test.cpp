@@ -23,7 +23,7 @@ TEST(EmptySpool, ABigSpoolGoesInSlicesWithTheLockHeldBetweenThem) {
     int slices = 0;
     bool lockFree = false;
     std::int32_t counter = -1;
-    EmptySpool(folder.path(), counter, [&] {
+    EmptySpool(folder.path(), counter, platform::BusyWaitLimit, [&] {
         ++slices;
         lockFree = lockFree || platform::NamedMutex::tryCreate(folder.file(PLOVIX_SPOOL_LOCK)).has_value();
     });
