@@ -25,7 +25,8 @@ TEST(EmptySpool, ABigSpoolGoesInSlicesWithTheLockHeldBetweenThem) {
     std::int32_t counter = -1;
     EmptySpool(folder.path(), counter, platform::BusyWaitLimit, [&] {
         ++slices;
-        lockFree = lockFree || platform::NamedMutex::tryCreate(folder.file(PLOVIX_SPOOL_LOCK)).has_value();
+        lockFree = lockFree ||
+                   platform::NamedMutex::tryCreate(LockFilePath(folder.path(), SpoolLockName)).has_value();
     });
     EXPECT_EQ(counter, Messages);
     EXPECT_GT(slices, 0) << "20000 deletions in one go";
@@ -33,7 +34,7 @@ TEST(EmptySpool, ABigSpoolGoesInSlicesWithTheLockHeldBetweenThem) {
     EXPECT_FALSE(fs::exists(CounterFilePath(folder.path())));
     EXPECT_EQ(SpooledMessageNumbers(folder.path(), 1, INT32_MAX), std::vector<std::int32_t>{Messages + 1})
         << "only the file above the counter stays";
-    EXPECT_TRUE(platform::NamedMutex::tryCreate(folder.file(PLOVIX_SPOOL_LOCK)).has_value())
+    EXPECT_TRUE(platform::NamedMutex::tryCreate(LockFilePath(folder.path(), SpoolLockName)).has_value())
         << "lock released";
 }
 
