@@ -99,6 +99,15 @@ QPointF MemoAdapter::CharPos(std::int32_t index) const {
     return {place.geometry.left() + textLine.cursorToX(unit), place.geometry.top() + textLine.y()};
 }
 
+qreal MemoAdapter::CharTop(std::int32_t index) const {
+    if (index < 0 || index >= TextLength()) return -1;
+    const std::int32_t line = LineOfChar(index);
+    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
+    const QTextLine textLine =
+        lineOfUnit(place.layout, mirror_.UnitAtOrBefore(line, index - LineStart(line)));
+    return place.geometry.top() + (textLine.isValid() ? textLine.y() : 0);
+}
+
 MemoAdapter::CharAtPointResult MemoAdapter::CharAtPoint(QPoint point) const {
     const QTextBlock block = memo_.cursorForPosition(point).block();
     const std::int32_t line = block.blockNumber();

@@ -47,6 +47,8 @@ class MemoAdapter {
 
     // The top-left corner of the character at index; (-1, -1) when index is past the text.
     QPointF CharPos(std::int32_t index) const;
+    // Its top alone, which needs no look at the characters before it on the line.
+    qreal CharTop(std::int32_t index) const;
     struct CharAtPointResult {
         std::int32_t Index; // of the character whose cell holds the point, or of its line's end
         std::int32_t Line;

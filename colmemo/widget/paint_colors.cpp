@@ -90,8 +90,8 @@ TColorMemo::ScanRange TColorMemo::linesToScan(bool onlyCaretLine, qreal lineHeig
     const int bottom = adapter_.ClientRect().bottom() + 1;
     for (std::int32_t line = first; line < first + count; ++line) {
         const std::int32_t start = adapter_.LineStart(line);
-        const QPointF at = adapter_.CharPos(start);
-        if (at.y() >= 0 && at.y() + lineHeight <= bottom) continue;
+        const qreal top = adapter_.CharTop(start);
+        if (top >= 0 && top + lineHeight <= bottom) continue;
         return {fromPos, std::max(start, fromPos)};
     }
     const std::int32_t last = count <= 0 ? static_cast<std::int32_t>(scanStart) : first + count - 1;
