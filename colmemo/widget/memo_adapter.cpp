@@ -26,7 +26,8 @@ QTextLine lineOfUnit(const QTextLayout* layout, int unit) {
 MemoAdapter::PassScope::PassScope(const MemoAdapter& adapter) : adapter_(adapter) {
     const QTextBlock first = adapter.memo_.firstVisibleBlock();
     if (first.isValid())
-        adapter.pass_.emplace(PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, first});
+        adapter.pass_.emplace(
+            PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, {}, first});
 }
 
 MemoAdapter::PassScope::~PassScope() {
@@ -40,13 +41,13 @@ MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
         QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
         PassGeometry& pass = *pass_;
         const auto index = static_cast<size_t>(block.blockNumber() - pass.first);
-        while (pass.tops.size() <= index && pass.last.isValid()) {
-            pass.tops.push_back(pass.tops.back() + blocks->blockBoundingRect(pass.last).height());
+        while (pass.rects.size() <= index && pass.last.isValid()) {
+            pass.rects.push_back(blocks->blockBoundingRect(pass.last));
+            pass.tops.push_back(pass.tops.back() + pass.rects.back().height());
             pass.last = pass.last.next();
         }
-        if (index < pass.tops.size())
-            geometry =
-                blocks->blockBoundingRect(block).translated(pass.offset + QPointF(0, pass.tops[index]));
+        if (index < pass.rects.size())
+            geometry = pass.rects[index].translated(pass.offset + QPointF(0, pass.tops[index]));
     }
     // Blocks above the first visible one, and any that the walk down did not reach.
     if (!geometry) geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());

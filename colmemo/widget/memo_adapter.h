@@ -103,10 +103,11 @@ class MemoAdapter {
     std::int32_t byteIndex(int documentPosition) const;
 
     struct PassGeometry {
-        int first;               // the first visible block
-        QPointF offset;          // of the content in the viewport
-        std::vector<qreal> tops; // of the blocks from first on, relative to first's top
-        QTextBlock last;         // the block of tops.back()
+        int first;                 // the first visible block
+        QPointF offset;            // of the content in the viewport
+        std::vector<qreal> tops;   // of the blocks from first on, relative to first's top
+        std::vector<QRectF> rects; // their bounding rectangles, as the document's layout gives them
+        QTextBlock last;           // the block of tops.back()
     };
 
     TColorMemo& memo_;

@@ -95,7 +95,7 @@ QRegion TColorMemo::selectionPixels(std::int32_t selStart, std::int32_t selLengt
 }
 
 void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
-                          colmemo::ShownColors* wanted) {
+                          colmemo::ShownColors* wanted, const std::vector<std::int32_t>& settledLines) {
     PieceDrawing drawing{Canvas.Painter(),           viewport(), QRegion(), QRegion(),
                          platform::ToQColor(color_), font(),     wanted,    QRegion()};
     if (drawing.painter) {
@@ -104,11 +104,11 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
         drawing.keepOut = selectionPixels(selStart, selLength);
     }
 
-    // In a paint, the pieces of a line whose rows the paint does not touch need no placing: the
-    // line's top tells without a look at its characters.
+    // The pieces of a line need no placing in a paint that does not touch the line's rows (its top
+    // tells without a look at its characters), nor outside a paint on a settled line.
     const QRect paintedRows = drawing.painted.boundingRect();
     const auto outsidePaint = [&](std::int32_t line) {
-        if (!drawing.painter) return false;
+        if (!drawing.painter) return std::binary_search(settledLines.begin(), settledLines.end(), line);
         const qreal top = adapter_.CharTop(adapter_.LineStart(line));
         // A pixel to spare either way for the rounding of the cells.
         return top + lineHeight + 1 < paintedRows.top() || top - 1 > paintedRows.bottom() + 1;
