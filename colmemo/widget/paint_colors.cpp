@@ -71,6 +71,7 @@ void TColorMemo::runPass(bool onlyCaretLine) {
                                      hotSpot_.Underlined};
         std::vector<colmemo::LineLook> looks = lineLooks(runs);
         std::vector<QRect> rows;
+        rows.reserve(looks.size());
         for (const colmemo::LineLook& look : looks)
             rows.push_back(lineRows(look.top, lineHeight));
         const std::int32_t firstLine = looks.empty() ? 0 : looks.front().line;
