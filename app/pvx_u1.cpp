@@ -107,6 +107,15 @@ void TForm1::SetBounds(const QRect& bounds) {
     bounds_->setBounds(bounds);
 }
 
+void TForm1::SetStoredBounds(const QRect& stored) {
+    placedBounds_ = platform::PlacedBounds(stored);
+    SetBounds(placedBounds_.placed());
+}
+
+QRect TForm1::BoundsToStore() const {
+    return placedBounds_.toStore(Bounds());
+}
+
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     platform::Guarded([&] { PopupMenu1->popup(event->globalPos()); });
 }

@@ -6,6 +6,7 @@
 #include "platform/font_picker.h"
 #include "platform/handler_guard.h"
 #include "platform/image_list.h"
+#include "platform/screen_placement.h"
 
 #include <QWidget>
 
@@ -124,6 +125,11 @@ class TForm1 : public QWidget {
     // The outer bounds: left, top, width and height of the window's frame.
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
+    // Bounds read from the settings: set as the screens allow them (platform::PlaceOnScreens).
+    void SetStoredBounds(const QRect& stored);
+    // The bounds to write into the settings: those that were stored while the window still stands
+    // where their placement put it, else the current ones.
+    QRect BoundsToStore() const;
 
   signals:
     // The window was closed; the application's loop ends with it.
@@ -163,6 +169,7 @@ class TForm1 : public QWidget {
     StartupState startup_;
     platform::TopStackLayout* stack_;
     platform::OuterBoundsKeeper* bounds_;
+    platform::PlacedBounds placedBounds_;
     // A poll error that persists is shown once.
     platform::RepeatingGuard pollGuard_;
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.

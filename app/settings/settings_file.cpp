@@ -7,7 +7,6 @@
 #include "platform/font_record.h"
 #include "platform/panel.h"
 #include "platform/report_list.h"
-#include "platform/screen_placement.h"
 #include "platform/system_text.h"
 #include "platform/widget_color.h"
 
@@ -86,7 +85,7 @@ void ReadSettings(TForm1& form) {
     form.SetBounds(bounds);
     bounds.setHeight(extent(file.ReadInteger("Misc", "Height", 100)));
     form.SetBounds(bounds);
-    form.SetBounds(platform::PlaceOnScreens(bounds));
+    form.SetStoredBounds(bounds);
     setHeight(*form.Panel1, file.ReadInteger("Misc", "PanelHeight", 100));
     setHeight(*form.ListView1, file.ReadInteger("Misc", "ListViewHeight", 200));
     form.ShowPanesAsChecked();
@@ -108,7 +107,7 @@ void WriteSettings(TForm1& form) {
     s.listFont = fontOf(*form.ListView1);
     s.textFont = fontOf(*form.Memo1);
     s.staysOnTop = form.StaysOnTop();
-    const QRect bounds = form.Bounds();
+    const QRect bounds = form.BoundsToStore();
     s.left = bounds.left();
     s.top = bounds.top();
     s.width = bounds.width();
