@@ -5,6 +5,7 @@
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/key_preview.h"
+#include "platform/widgets/keyboard_menu.h"
 #include "platform/widgets/outer_bounds.h"
 #include "platform/widgets/widget_color.h"
 #include "platform/widgets/window_stacking.h"
@@ -48,6 +49,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
 
     createPanes();
     createPopupMenu();
+    new platform::KeyboardMenu(*this, *PopupMenu1);
     passContextMenusUp();
     connectViewer();
 
