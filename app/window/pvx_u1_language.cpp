@@ -72,7 +72,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
     platform::SetToolkitLanguage(texts.locale);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
 }
 
 void TForm1::FormShow(QObject*) {
@@ -80,7 +80,7 @@ void TForm1::FormShow(QObject*) {
     if (!platform::FileExists(path)) return;
     const std::string name = RecordedLanguage(IniFile::Read(path));
     LanguageName = name;
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
     if (!languageEntries_) languageEntries_ = new QActionGroup(this);
