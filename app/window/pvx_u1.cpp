@@ -2,6 +2,7 @@
 
 #include "app/window/icon_list.h"
 #include "app/window/settings_file.h"
+#include "platform/widgets/announcement.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/key_preview.h"
@@ -48,6 +49,7 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
     SetBounds(QRect(255, 208, 597, 434));
 
     createPanes();
+    mailNews_ = new platform::Announcement(this);
     createPopupMenu();
     new platform::KeyboardMenu(*this, *PopupMenu1);
     passContextMenusUp();

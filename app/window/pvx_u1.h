@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 
 namespace platform {
+class Announcement;
 class CodePage;
 class OuterBoundsKeeper;
 class Panel;
@@ -168,6 +169,8 @@ class TForm1 : public QWidget {
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
+    // The note spoken by screen readers once per poll that lists mail.
+    platform::Announcement* mailNews_;
     platform::OuterBoundsKeeper* bounds_;
     platform::PlacedBounds placedBounds_;
     // A poll error that persists is shown once.
