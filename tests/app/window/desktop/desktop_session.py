@@ -179,6 +179,14 @@ class Desktop:
 
 # The window as a screen reader sees it.
 
+def enable_accessibility():
+    """Tells the session's programs that assistive technology listens, as a screen reader that
+    starts does; toolkits then join the accessibility bus."""
+    subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                    "--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled", "<true>"],
+                   check=True, capture_output=True, timeout=30)
+
+
 def plovix_application():
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
