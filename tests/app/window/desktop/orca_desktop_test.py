@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """The real screen reader Orca on a desktop of the test's own: while another program has the
 keyboard, a delivery makes Orca say the note (the test prints how long after the delivery), and
-the notifier never takes the keyboard; a row that the keyboard selects is spoken with its headers. What Orca says is what
-reaches its speech server: a speech-dispatcher of the test's own whose one output module writes
-each text it is given to a file instead of a sound card. Skips, with a line that says so, where
-Orca cannot run.
+the notifier never takes the keyboard; a row that the keyboard selects is spoken with its
+headers. What Orca says is what reaches its speech server: a speech-dispatcher of the test's own
+whose one output module writes each text it is given to a file instead of a sound card. Skips,
+with a line that says so, where Orca or speech-dispatcher is missing or Orca cannot start.
 
 usage: orca_desktop_test.py BIN-FOLDER SOURCE-FOLDER
 """
