@@ -5,6 +5,7 @@
 #include "app/mime/mime_library.h"
 #include "app/mime/text_cut.h"
 #include "app/mime/utf8_text.h"
+#include "platform/ascii_case.h"
 
 #include <gmime/gmime.h>
 #include <unicode/utf8.h>
@@ -28,17 +29,11 @@ struct GFree {
     void operator()(char* text) const { g_free(text); }
 };
 
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string mimeType(GMimeObject& part) {
     GMimeContentType* type = g_mime_object_get_content_type(&part);
     if (!type) return "text/plain";
     std::unique_ptr<char, GFree> name(g_mime_content_type_get_mime_type(type));
-    return lowerAscii(name ? name.get() : "text/plain");
+    return name ? name.get() : "text/plain";
 }
 
 bool isAttachment(GMimeObject& part) {
@@ -77,7 +72,7 @@ GMimeObject* findBody(GMimeObject* root, std::string_view subtype) {
         stack.pop_back();
         if (!part || isAttachment(*part)) continue;
         if (GMIME_IS_MULTIPART(part)) {
-            if (mimeType(*part) == "multipart/related") {
+            if (EqualIgnoringAsciiCase(mimeType(*part), "multipart/related")) {
                 stack.push_back(relatedRoot(*GMIME_MULTIPART(part)));
                 continue;
             }
@@ -85,7 +80,8 @@ GMimeObject* findBody(GMimeObject* root, std::string_view subtype) {
             stack.insert(stack.end(), children.rbegin(), children.rend());
             continue;
         }
-        if (GMIME_IS_PART(part) && mimeType(*part) == "text/" + std::string(subtype)) return part;
+        if (GMIME_IS_PART(part) && EqualIgnoringAsciiCase(mimeType(*part), "text/" + std::string(subtype)))
+            return part;
     }
     return nullptr;
 }
@@ -104,7 +100,7 @@ std::string textOf(GMimePart& part, const std::string& fallbackCharset) {
     const std::string bytes = decodedContent(part);
     const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(&part), "charset");
     // Mail that says ASCII often carries 8-bit text all the same.
-    if (charset && lowerAscii(charset) != "us-ascii")
+    if (charset && !EqualIgnoringAsciiCase(charset, "us-ascii"))
         if (std::optional<std::string> text = CharsetToUtf8(bytes, charset)) return *text;
     return GuessedToUtf8(bytes, fallbackCharset);
 }
@@ -194,7 +190,7 @@ std::vector<std::string> attachmentLines(GMimeObject* root, GMimeObject* body) {
             continue;
         }
         const bool alternativeOfBody =
-            bodyBranch.contains(part) && mimeType(*part) == "multipart/alternative";
+            bodyBranch.contains(part) && EqualIgnoringAsciiCase(mimeType(*part), "multipart/alternative");
         const std::vector<GMimeObject*> children = childrenOf(*part);
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             if (!alternativeOfBody || bodyBranch.contains(*child)) stack.push_back(*child);

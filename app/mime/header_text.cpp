@@ -24,10 +24,10 @@ std::string taken(GText text) {
     return text ? std::string(text.get()) : std::string();
 }
 
-// An encoded word may carry a line break or a control character; a row shows one line.
+// An encoded word may carry a line break; a row shows one line.
 std::string oneLine(std::string text) {
     for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        if (c == '\r' || c == '\n') c = ' ';
     return text;
 }
 
