@@ -5,7 +5,7 @@
 #include "app/mime/mime_library.h"
 #include "app/mime/text_cut.h"
 #include "app/mime/utf8_text.h"
-#include "platform/ascii_case.h"
+#include "platform/core/ascii_case.h"
 
 #include <gmime/gmime.h>
 #include <unicode/utf8.h>

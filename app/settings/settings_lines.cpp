@@ -52,7 +52,7 @@ std::string SettingsFilePath(const std::string& folder) {
 
 std::vector<std::string> SettingsLines(const WindowSettings& s) {
     std::vector<std::string> lines;
-    lines.reserve(36);
+    lines.reserve(39);
     lines.push_back("[Display]");
     lines.push_back(flag("Note", s.noteShown));
     lines.push_back(flag("List", s.listShown));
@@ -80,6 +80,11 @@ std::vector<std::string> SettingsLines(const WindowSettings& s) {
     lines.push_back(number("Column0Width", s.columnWidths[0]));
     lines.push_back(number("Column1Width", s.columnWidths[1]));
     lines.push_back(number("Column2Width", s.columnWidths[2]));
+    if (s.mailReading) {
+        lines.push_back("");
+        lines.push_back("[Mail]");
+        lines.push_back(flag("MimeDecoding", *s.mailReading == MailReading::Mime));
+    }
     return lines;
 }
 
@@ -92,6 +97,11 @@ void WriteSettingsFile(const std::string& path, const WindowSettings& settings) 
 
 bool ReadPaneShown(const IniFile& file, std::string_view key) {
     return file.ReadInteger("Display", key, 1) != 0;
+}
+
+std::optional<MailReading> ReadMailReading(const IniFile& file) {
+    if (!file.Value("Mail", "MimeDecoding")) return std::nullopt;
+    return file.ReadInteger("Mail", "MimeDecoding", 0) == 1 ? MailReading::Mime : MailReading::EncodedWords;
 }
 
 bool ReadStaysOnTop(const IniFile& file) {
@@ -136,5 +146,6 @@ WindowSettings ReadWindowSettings(const IniFile& file) {
     s.columnWidths[0] = file.ReadInteger("Misc", "Column0Width", 200);
     s.columnWidths[1] = file.ReadInteger("Misc", "Column1Width", 200);
     s.columnWidths[2] = file.ReadInteger("Misc", "Column2Width", 300);
+    s.mailReading = ReadMailReading(file);
     return s;
 }

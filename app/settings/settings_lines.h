@@ -13,7 +13,8 @@
 // folder + "/Plovix.cfg".
 std::string SettingsFilePath(const std::string& folder);
 
-// The 36 lines of the file, without their line ends.
+// The 36 lines of the file, without their line ends, then an empty line, "[Mail]" and its one key
+// when the settings hold a mail reading.
 std::vector<std::string> SettingsLines(const WindowSettings& settings);
 
 // Replaces the file at path with the lines, each ending in CR LF, mode 0600. A failure or a kill
@@ -27,6 +28,8 @@ WindowSettings ReadWindowSettings(const IniFile& file);
 
 // A "[Display]" key: shown unless the value is 0 (missing or malformed: shown).
 bool ReadPaneShown(const IniFile& file, std::string_view key);
+// Exactly 1 reads mail as MIME; any other value reads its encoded words; no key gives nothing.
+std::optional<MailReading> ReadMailReading(const IniFile& file);
 // Exactly 1 (missing or malformed: 1) keeps the window on top.
 bool ReadStaysOnTop(const IniFile& file);
 // Only the low 8 bits of the value count (missing or malformed: 0).

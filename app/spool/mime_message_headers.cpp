@@ -1,7 +1,7 @@
 #include "app/spool/mime_message_headers.h"
 
 #include "app/mime/header_text.h"
-#include "platform/ascii_case.h"
+#include "platform/core/ascii_case.h"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // and the From, Subject and To values decoded by GMime into UTF-8.
 // Fails only where the icon line's first word is no whole number: InOutError 106, as readInteger.
 #include "app/spool/message_headers.h"
-#include "platform/text_reader.h"
+#include "platform/core/text_reader.h"
 
 #include <string>
 
