@@ -9,11 +9,12 @@ packages=(
   libgmime-3.0-dev libxml2-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  clang-tidy
+  clang-tidy clang-format-14
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   libx11-dev libxtst-dev
   procmail maildrop fdm
+  strace
   dbus at-spi2-core python3-pyatspi
 )
 
