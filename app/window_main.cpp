@@ -1,8 +1,8 @@
 // The window program "plovix-window": plovix starts it for the display instance, for a failed
 // hand-off's error window (both detached) and for a run without arguments (in its place). It takes
 // over the locks that plovix took, so that they are held without a gap until its last step.
-#include "app/window/gui_entry.h"
 #include "app/spool/lock_names.h"
+#include "app/window/gui_entry.h"
 #include "app/window_arguments.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/program_folder.h"
@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
     state.folder = platform::ProgramFolder();
     if (start->instanceMutexFd >= 0) {
         auto held = std::make_shared<platform::NamedMutex>(
-            takeOver(start->instanceMutexFd, state.folder + "/" PLOVIX_INSTANCE_MUTEX));
+            takeOver(start->instanceMutexFd, LockFilePath(state.folder, InstanceMutexName)));
         state.instanceMutex = held;
         state.closeInstanceMutex = [held] { held->close(); };
     }
     std::optional<platform::NamedMutex> errorLock;
     if (start->errorLockFd >= 0)
-        errorLock = takeOver(start->errorLockFd, state.folder + "/" PLOVIX_ERROR_LOCK);
+        errorLock = takeOver(start->errorLockFd, LockFilePath(state.folder, ErrorLockName));
     return RunWindow(argc, argv, state, start->reportFd, [&] {
         state.closeInstanceMutex();
         if (errorLock) errorLock->close();

@@ -1,10 +1,10 @@
 #include "app/window/gui_entry.h"
 
 #include "app/window/pvx_u1.h"
-#include "platform/widgets/activate_on_click.h"
 #include "platform/core/detach.h"
-#include "platform/display/display_connection.h"
 #include "platform/core/process_messages.h"
+#include "platform/display/display_connection.h"
+#include "platform/widgets/activate_on_click.h"
 #include "platform/widgets/toolkit_messages.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The message icons: "bmp/list.txt" in the program folder names one bitmap per line, and each
 // "bmp/<name>.bmp" adds its 16-pixel slices in turn. Missing or unloadable bitmaps add nothing;
 // a missing list loads nothing. Reading the list raises InOutError when it fails.
-#include "platform/widgets/image_list.h"
 #include "platform/core/tcolor.h"
+#include "platform/widgets/image_list.h"
 
 #include <string>
 

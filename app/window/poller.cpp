@@ -2,17 +2,17 @@
 // messages that the spool got since the last one.
 #include "app/window/poller.h"
 
-#include "app/window/pvx_u1.h"
 #include "app/spool/message_headers.h"
 #include "app/spool/note_text.h"
 #include "app/spool/spool_listing.h"
+#include "app/window/pvx_u1.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/system_text.h"
 #include "platform/widgets/file_watch.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
-#include "platform/codepage/system_text.h"
 
 #include <QTimer>
 

@@ -7,13 +7,13 @@
 #include "app/settings/language_file.h"
 #include "app/settings/language_texts.h"
 #include "app/spool/note_text.h"
+#include "platform/codepage/system_text.h"
 #include "platform/core/busy_wait.h"
 #include "platform/core/file_bytes.h"
 #include "platform/core/files.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
-#include "platform/codepage/system_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -69,7 +69,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
     setCaptions(*this, texts);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
 }
 
 void TForm1::FormShow(QObject*) {
@@ -77,7 +77,7 @@ void TForm1::FormShow(QObject*) {
     if (!platform::FileExists(path)) return;
     const std::string name = RecordedLanguage(IniFile::Read(path));
     LanguageName = name;
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
     if (!languageEntries_) languageEntries_ = new QActionGroup(this);

@@ -1,14 +1,14 @@
 #include "app/window/settings_file.h"
 
-#include "app/window/pvx_u1.h"
 #include "app/settings/ini_file.h"
 #include "app/settings/settings_lines.h"
+#include "app/window/pvx_u1.h"
+#include "platform/codepage/system_text.h"
 #include "platform/core/files.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/screen_placement.h"
-#include "platform/codepage/system_text.h"
 #include "platform/widgets/widget_color.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The message viewer: a click on a row of ListView1 loads that message's body into the message
 // pane Memo1 while it is hidden, and shows it scrolled to its first line.
-#include "app/window/pvx_u1.h"
 #include "app/spool/message_body.h"
-#include "app/window/poller.h"
 #include "app/spool/spool_lock.h"
+#include "app/window/poller.h"
+#include "app/window/pvx_u1.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/page_scroll.h"
 #include "platform/widgets/report_list.h"

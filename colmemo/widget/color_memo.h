@@ -11,13 +11,13 @@
 //
 // The memo keeps the document it was made with; giving it another one (setDocument) is not
 // supported.
-#include "colmemo/widget/color_memo_events.h"
-#include "colmemo/widget/color_runs.h"
-#include "colmemo/widget/cursor_table.h"
 #include "colmemo/core/draw_rules.h"
 #include "colmemo/core/hot_spot.h"
 #include "colmemo/core/key_descr_list.h"
 #include "colmemo/core/key_scan_host.h"
+#include "colmemo/widget/color_memo_events.h"
+#include "colmemo/widget/color_runs.h"
+#include "colmemo/widget/cursor_table.h"
 #include "colmemo/widget/memo_adapter.h"
 #include "colmemo/widget/memo_canvas.h"
 #include "colmemo/widget/memo_lines.h"

@@ -1,7 +1,7 @@
 #include "platform/widgets/handler_guard.h"
 
-#include "platform/widgets/activate_on_click.h"
 #include "platform/core/inout_error.h"
+#include "platform/widgets/activate_on_click.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 // the spool clean-up of 1000 spooled messages against one `rm` of the same files (ratio), and
 // the time from Escape to the end of a display instance that lists 1000 rows.
 // Works in a temporary folder of its own, removed at the end.
-#include "app/window/pvx_u1.h"
 #include "app/spool/spool_cleanup.h"
 #include "app/spool/spool_files.h"
+#include "app/window/pvx_u1.h"
 #include "platform/core/process_messages.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"

@@ -25,32 +25,49 @@ void PrintTo(const ReadingCase& c, std::ostream* os) {
 
 const ReadingCase Cases[] = {
     {"a missing pane key shows the pane", "", [](const WindowSettings& s) { return s.noteShown; }, 1},
-    {"a pane key of 0 hides the pane", "[Display]\r\nList=0", [](const WindowSettings& s) { return s.listShown; }, 0},
-    {"any other pane value shows the pane", "[Display]\r\nMessage=2", [](const WindowSettings& s) { return s.messageShown; }, 1},
-    {"a malformed pane value shows the pane", "[Display]\r\nNote=off", [](const WindowSettings& s) { return s.noteShown; }, 1},
-    {"a missing color is the default background", "", [](const WindowSettings& s) { return s.quotesColor; }, 16711680},
-    {"a color in hexadecimal", "[Colors]\r\nText=$FF", [](const WindowSettings& s) { return s.textColor; }, 255},
-    {"a missing font color is the default", "", [](const WindowSettings& s) { return s.listFont.color; }, 65535},
+    {"a pane key of 0 hides the pane", "[Display]\r\nList=0",
+     [](const WindowSettings& s) { return s.listShown; }, 0},
+    {"any other pane value shows the pane", "[Display]\r\nMessage=2",
+     [](const WindowSettings& s) { return s.messageShown; }, 1},
+    {"a malformed pane value shows the pane", "[Display]\r\nNote=off",
+     [](const WindowSettings& s) { return s.noteShown; }, 1},
+    {"a missing color is the default background", "", [](const WindowSettings& s) { return s.quotesColor; },
+     16711680},
+    {"a color in hexadecimal", "[Colors]\r\nText=$FF", [](const WindowSettings& s) { return s.textColor; },
+     255},
+    {"a missing font color is the default", "", [](const WindowSettings& s) { return s.listFont.color; },
+     65535},
     {"only the low 8 bits of a charset count", "[Font]\r\nTextFontCharset=511",
      [](const WindowSettings& s) { return s.textFont.charset; }, 255},
-    {"a font size of 0 gives 10", "[Font]\r\nFontSize=0", [](const WindowSettings& s) { return s.noteFont.size; }, 10},
-    {"the smallest font size stands", "[Font]\r\nFontSize=1", [](const WindowSettings& s) { return s.noteFont.size; }, 1},
-    {"the largest font size stands", "[Font]\r\nFontSize=1638", [](const WindowSettings& s) { return s.noteFont.size; }, 1638},
+    {"a font size of 0 gives 10", "[Font]\r\nFontSize=0",
+     [](const WindowSettings& s) { return s.noteFont.size; }, 10},
+    {"the smallest font size stands", "[Font]\r\nFontSize=1",
+     [](const WindowSettings& s) { return s.noteFont.size; }, 1},
+    {"the largest font size stands", "[Font]\r\nFontSize=1638",
+     [](const WindowSettings& s) { return s.noteFont.size; }, 1638},
     {"a font size above the largest gives 10", "[Font]\r\nListFontSize=1639",
      [](const WindowSettings& s) { return s.listFont.size; }, 10},
-    {"only exactly 1 keeps the window on top", "[Misc]\r\nAlwaysOnTop=2", [](const WindowSettings& s) { return s.staysOnTop; }, 0},
-    {"a missing on-top key keeps the window on top", "", [](const WindowSettings& s) { return s.staysOnTop; }, 1},
-    {"missing bounds give the starting place", "", [](const WindowSettings& s) { return s.left * 1000 + s.top; }, 100200},
-    {"missing extents give the starting size", "", [](const WindowSettings& s) { return s.width * 1000 + s.height; }, 440100},
+    {"only exactly 1 keeps the window on top", "[Misc]\r\nAlwaysOnTop=2",
+     [](const WindowSettings& s) { return s.staysOnTop; }, 0},
+    {"a missing on-top key keeps the window on top", "", [](const WindowSettings& s) { return s.staysOnTop; },
+     1},
+    {"missing bounds give the starting place", "",
+     [](const WindowSettings& s) { return s.left * 1000 + s.top; }, 100200},
+    {"missing extents give the starting size", "",
+     [](const WindowSettings& s) { return s.width * 1000 + s.height; }, 440100},
     {"a position far off every screen is bounded", "[Misc]\r\nLeft=-2147483648",
      [](const WindowSettings& s) { return s.left; }, -(1 << 24)},
     {"a width of 0 becomes 1", "[Misc]\r\nWidth=0", [](const WindowSettings& s) { return s.width; }, 1},
-    {"a huge height is bounded", "[Misc]\r\nHeight=2147483647", [](const WindowSettings& s) { return s.height; }, 1 << 24},
-    {"a negative pane height becomes 0", "[Misc]\r\nPanelHeight=-5", [](const WindowSettings& s) { return s.panelHeight; }, 0},
+    {"a huge height is bounded", "[Misc]\r\nHeight=2147483647",
+     [](const WindowSettings& s) { return s.height; }, 1 << 24},
+    {"a negative pane height becomes 0", "[Misc]\r\nPanelHeight=-5",
+     [](const WindowSettings& s) { return s.panelHeight; }, 0},
     {"missing pane heights are the defaults", "",
      [](const WindowSettings& s) { return s.panelHeight * 1000 + s.listViewHeight; }, 100200},
     {"missing column widths are the defaults", "",
-     [](const WindowSettings& s) { return (s.columnWidths[0] * 1000 + s.columnWidths[1]) * 1000 + s.columnWidths[2]; },
+     [](const WindowSettings& s) {
+         return (s.columnWidths[0] * 1000 + s.columnWidths[1]) * 1000 + s.columnWidths[2];
+     },
      200200300},
 };
 
@@ -65,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, WindowSettingsReadingTest, ::testing::ValuesIn(Ca
                          [](const auto& info) { return CaseName(info.param.catches); });
 
 TEST(WindowSettingsReading, AMissingFaceIsSystemAndAnEmptyOneKeepsThePanesFace) {
-    const WindowSettings s = ReadWindowSettings(IniFile::FromText("[Font]\r\nListFontName=\r\nTextFontName=Arial"));
+    const WindowSettings s =
+        ReadWindowSettings(IniFile::FromText("[Font]\r\nListFontName=\r\nTextFontName=Arial"));
     EXPECT_EQ(s.noteFont.name, "System");
     EXPECT_EQ(s.listFont.name, "");
     EXPECT_EQ(s.textFont.name, "Arial");

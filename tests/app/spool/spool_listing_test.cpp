@@ -1,7 +1,7 @@
 // The poll's reading of the spool without a window: which numbers each poll lists, where it
 // leaves the counter and the last shown number, and what a file that cannot be read costs.
-#include "app/spool/spool_listing.h"
 #include "app/spool/spool_files.h"
+#include "app/spool/spool_listing.h"
 #include "platform/core/inout_error.h"
 #include "tests/platform/case_name.h"
 #include "tests/platform/temp_folder.h"
@@ -46,26 +46,36 @@ struct ListingCase {
 
 const ListingCase Cases[] = {
     {"the message files present are listed in number order with their headers",
-     3, {{1, "one"}, {2, "two"}, {3, "three"}}, 0,
+     3,
+     {{1, "one"}, {2, "two"}, {3, "three"}},
+     0,
      {{{1, 2, 3}, 3, 3}, {{}, 3, 3}}},
     {"a poll after the last shown number lists only what came after it",
-     3, {{1, "one"}, {2, "two"}, {3, "three"}}, 1,
+     3,
+     {{1, "one"}, {2, "two"}, {3, "three"}},
+     1,
      {{{2, 3}, 3, 3}}},
     {"a number without a message file gets no row and counts as handled",
-     3, {{1, "one"}, {3, "three"}}, 0,
+     3,
+     {{1, "one"}, {3, "three"}},
+     0,
      {{{1, 3}, 3, 3}}},
     {"a counter below the last shown number lists nothing and leaves the last shown number",
-     2, {{1, "one"}, {2, "two"}}, 5,
+     2,
+     {{1, "one"}, {2, "two"}},
+     5,
      {{{}, 2, 5}}},
     {"a counter far ahead of the files lists the files present and handles every number",
-     2000000000, {{1, "one"}, {7, "seven"}}, 0,
+     2000000000,
+     {{1, "one"}, {7, "seven"}},
+     0,
      {{{1, 7}, 2000000000, 2000000000}}},
     {"an unreadable file is reported once: the rows before it stay, the next poll goes on after it",
-     3, {{1, "one"}, {2, ""}, {3, "three"}}, 0,
+     3,
+     {{1, "one"}, {2, ""}, {3, "three"}},
+     0,
      {{{1}, 3, 2, true}, {{3}, 3, 3}, {{}, 3, 3}}},
-    {"no counter file: nothing is listed and nothing is created",
-     0, {{1, "one"}}, 0,
-     {{{}, 0, 0}}},
+    {"no counter file: nothing is listed and nothing is created", 0, {{1, "one"}}, 0, {{{}, 0, 0}}},
 };
 
 void PrintTo(const ListingCase& c, std::ostream* os) {

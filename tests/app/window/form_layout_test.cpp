@@ -1,12 +1,12 @@
 // Form1 as it is created, its panes moving up and back, the context menu and the Escape key.
 #include "app/window/pvx_u1.h"
-#include "tests/app/window/window_state.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/splitter.h"
 #include "platform/widgets/widget_color.h"
+#include "tests/app/window/window_state.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QHeaderView>

@@ -1,12 +1,12 @@
 // The new-mail poll with real delivering runs. This test program is the display instance of a
 // program folder of each test's own: it holds the instance mutex there, and the test copies the real
 // plovix beside it, whose runs then only deliver.
-#include "app/window/pvx_u1.h"
 #include "app/window/poller.h"
+#include "app/window/pvx_u1.h"
+#include "platform/core/named_mutex.h"
 #include "platform/widgets/file_watch.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
-#include "platform/core/named_mutex.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
 #include "tests/app/window/window_state.h"

@@ -1,11 +1,11 @@
 // Closing the real program's window under a window manager: what the spool and the program
 // folder hold afterwards, a delivering run during the close, and a kill while the settings are
 // written. xdotool finds the window and presses Escape, as a user would.
-#include "app/window/pvx_u1.h"
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_files.h"
-#include "platform/widgets/handler_guard.h"
+#include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
+#include "platform/widgets/handler_guard.h"
 #include "platform/widgets/report_list.h"
 #include "tests/app/spool/program_copy.h"
 

@@ -1,10 +1,10 @@
 // The message viewer: a click on a row of the list shows that message's body in the message pane.
 // Each test has a program folder of its own, whose spool it writes directly.
-#include "app/window/pvx_u1.h"
 #include "app/window/poller.h"
-#include "platform/widgets/handler_guard.h"
+#include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
 #include "platform/core/process_messages.h"
+#include "platform/widgets/handler_guard.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"
 #include "platform/widgets/widget_color.h"

@@ -1,10 +1,10 @@
 // The commands of PopupMenu1, each picker answered by the test: what a command starts from, what
 // it changes on confirm, and that cancel changes nothing.
-#include "app/window/pvx_u1.h"
 #include "app/window/poller.h"
+#include "app/window/pvx_u1.h"
+#include "platform/core/inout_error.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
-#include "platform/core/inout_error.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/picker_seam.h"
 #include "platform/widgets/report_list.h"
