@@ -6,6 +6,7 @@
 #include <gmime/gmime.h>
 
 #include <memory>
+#include <string_view>
 
 namespace mime {
 
@@ -37,10 +38,21 @@ std::string unfolded(std::string text) {
     return text;
 }
 
+// Whether the list is one of addresses: a group, or a mailbox whose address has a domain.
+bool holdsAddresses(InternetAddressList& list) {
+    for (int i = 0; i < internet_address_list_length(&list); ++i) {
+        InternetAddress* address = internet_address_list_get_address(&list, i);
+        if (INTERNET_ADDRESS_IS_GROUP(address)) return true;
+        const char* mailbox = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
+        if (mailbox && std::string_view(mailbox).find('@') != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 std::string decodedAddresses(const std::string& utf8) {
     std::unique_ptr<InternetAddressList, ObjectUnref> list(
         internet_address_list_parse(g_mime_parser_options_get_default(), utf8.c_str()));
-    if (!list || internet_address_list_length(list.get()) == 0) return {};
+    if (!list || !holdsAddresses(*list)) return {};
     return taken(GText(internet_address_list_to_string(list.get(), nullptr, FALSE)));
 }
 
@@ -51,7 +63,8 @@ std::string DecodeHeaderText(std::string_view value, HeaderKind kind, const std:
     // Encoded words are ASCII, so reading the raw bytes first leaves them as they are.
     const std::string utf8 = unfolded(GuessedToUtf8(value, fallbackCharset));
     if (kind == HeaderKind::Addresses) {
-        // Text that holds no address at all ("undisclosed recipients") is shown as text.
+        // Text that holds no address with a domain (a name alone in an encoded word) is shown
+        // as text.
         if (std::string addresses = decodedAddresses(utf8); !addresses.empty()) return oneLine(addresses);
     }
     std::string text =
