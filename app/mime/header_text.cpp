@@ -49,11 +49,48 @@ bool holdsAddresses(InternetAddressList& list) {
     return false;
 }
 
+// A name as an address list shows it: in quotes, its quotes and backslashes escaped, where it
+// holds a character that would end it.
+std::string shownName(std::string_view name) {
+    if (name.find_first_of("()<>[]:;@\\,.\"") == std::string_view::npos) return std::string(name);
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// The list as "Name <address>, address, Group: member, ...;". Written here rather than by GMime,
+// whose writer turns each domain into its ASCII form first, which a row does not need and which
+// costs more than the rest of the reading.
+void appendAddresses(InternetAddressList& list, std::string& out) {
+    for (int i = 0; i < internet_address_list_length(&list); ++i) {
+        InternetAddress* address = internet_address_list_get_address(&list, i);
+        if (i > 0) out += ", ";
+        const char* name = internet_address_get_name(address);
+        const std::string shown = name && *name ? shownName(name) : std::string();
+        if (INTERNET_ADDRESS_IS_GROUP(address)) {
+            out += shown + ": ";
+            if (InternetAddressList* members =
+                    internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)))
+                appendAddresses(*members, out);
+            out += ';';
+            continue;
+        }
+        const char* mailbox = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
+        const std::string addr = mailbox ? mailbox : "";
+        out += shown.empty() ? addr : shown + " <" + addr + ">";
+    }
+}
+
 std::string decodedAddresses(const std::string& utf8) {
     std::unique_ptr<InternetAddressList, ObjectUnref> list(
         internet_address_list_parse(g_mime_parser_options_get_default(), utf8.c_str()));
     if (!list || !holdsAddresses(*list)) return {};
-    return taken(GText(internet_address_list_to_string(list.get(), nullptr, FALSE)));
+    std::string out;
+    appendAddresses(*list, out);
+    return out;
 }
 
 } // namespace
