@@ -61,26 +61,43 @@ std::string shownName(std::string_view name) {
     return quoted + '"';
 }
 
-// The list as "Name <address>, address, Group: member, ...;". Written here rather than by GMime,
-// whose writer turns each domain into its ASCII form first, which a row does not need and which
-// costs more than the rest of the reading.
+void appendMailbox(InternetAddress& address, std::string& out) {
+    const char* name = internet_address_get_name(&address);
+    const char* mailbox = INTERNET_ADDRESS_IS_MAILBOX(&address)
+                              ? internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(&address))
+                              : nullptr;
+    if (!name || !*name) {
+        out += mailbox ? mailbox : "";
+        return;
+    }
+    out += shownName(name);
+    out += " <";
+    out += mailbox ? mailbox : "";
+    out += '>';
+}
+
+// The list as "Name <address>, address, Group: member, ...;" (a group holds mailboxes only).
+// Written here rather than by GMime, whose writer turns each domain into its ASCII form first,
+// which a row does not need and which costs more than the rest of the reading.
 void appendAddresses(InternetAddressList& list, std::string& out) {
     for (int i = 0; i < internet_address_list_length(&list); ++i) {
         InternetAddress* address = internet_address_list_get_address(&list, i);
         if (i > 0) out += ", ";
-        const char* name = internet_address_get_name(address);
-        const std::string shown = name && *name ? shownName(name) : std::string();
-        if (INTERNET_ADDRESS_IS_GROUP(address)) {
-            out += shown + ": ";
-            if (InternetAddressList* members =
-                    internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)))
-                appendAddresses(*members, out);
-            out += ';';
+        if (!INTERNET_ADDRESS_IS_GROUP(address)) {
+            appendMailbox(*address, out);
             continue;
         }
-        const char* mailbox = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
-        const std::string addr = mailbox ? mailbox : "";
-        out += shown.empty() ? addr : shown + " <" + addr + ">";
+        const char* name = internet_address_get_name(address);
+        out += name && *name ? shownName(name) : std::string();
+        out += ": ";
+        if (InternetAddressList* members =
+                internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address))) {
+            for (int m = 0; m < internet_address_list_length(members); ++m) {
+                if (m > 0) out += ", ";
+                appendMailbox(*internet_address_list_get_address(members, m), out);
+            }
+        }
+        out += ';';
     }
 }
 

@@ -48,6 +48,8 @@ const HeaderCase cases[] = {
     {"a name alone in an encoded word, no address, shows as text",
      "=?koi8-r?B?8NLJ18XU?=", HeaderKind::Addresses, "windows-1252", "Привет"},
     {"a local user without a domain", "root", HeaderKind::Addresses, "windows-1252", "root"},
+    {"a group with its members", "Team: a@x.org, \"Doe, J\" <j@y.org>;", HeaderKind::Addresses,
+     "windows-1252", "Team: a@x.org, \"Doe, J\" <j@y.org>;"},
     {"no address at all shows the text", "undisclosed-recipients:;", HeaderKind::Addresses, "windows-1252",
      "undisclosed-recipients: ;"},
     {"empty value", "", HeaderKind::Addresses, "windows-1252", ""},
