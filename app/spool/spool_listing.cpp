@@ -4,7 +4,7 @@
 #include "app/spool/spool_lock.h"
 
 Listing ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
-                        const ListingSlice& slice) {
+                        const ListingSlice& slice, const HeaderScan& scan) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     RemoveAbandonedTemporaryFiles(folder);
@@ -16,7 +16,7 @@ Listing ListNewMessages(const std::string& folder, ListingPosition position, con
         SpooledMessageNumbers(folder, position.lastShownNumber + 1, position.messageCount, slice.messages);
     for (const std::int32_t n : numbers) {
         position.lastShownNumber = n;
-        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n);
+        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n, scan);
         if (headers) list(n, *headers);
         if (n != numbers.back() && Clock::now() - start >= slice.time) return Listing::MoreToList;
     }

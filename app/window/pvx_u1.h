@@ -1,16 +1,19 @@
 #pragma once
 // The main window Form1 of the class TForm1, and the process-wide state of its unit.
+#include "app/settings/window_settings.h"
 #include "app/spool/startup_state.h"
 #include "colmemo/widget/color_memo.h"
 #include "platform/widgets/color_picker.h"
 #include "platform/widgets/font_picker.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/image_list.h"
+#include "platform/widgets/screen_placement.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ class QMenu;
 class QTimer;
 
 namespace platform {
+class Announcement;
 class CodePage;
 class OuterBoundsKeeper;
 class Panel;
@@ -126,6 +130,18 @@ class TForm1 : public QWidget {
     // The outer bounds: left, top, width and height of the window's frame.
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
+    // Bounds read from the settings: set as the screens allow them (platform::PlaceOnScreens).
+    void SetStoredBounds(const QRect& stored);
+    // The bounds to write into the settings: those that were stored while the window still stands
+    // where their placement put it, else the current ones.
+    QRect BoundsToStore() const;
+
+    // How mail is read, as "Plovix.cfg" said when the window was created: nothing where it said
+    // nothing (then encoded words, and nothing is written back). Set by ReadSettings alone; with
+    // MIME reading the message pane shows its text as Unicode whatever its character set says.
+    std::optional<MailReading> MailReadingSetting() const { return mailReading_; }
+    void SetMailReadingSetting(std::optional<MailReading> reading);
+    MailReading ReadsMail() const { return mailReading_.value_or(MailReading::EncodedWords); }
 
   signals:
     // The window was closed; the application's loop ends with it.
@@ -163,13 +179,19 @@ class TForm1 : public QWidget {
     // Face, size, color and character set of the pane's font through FontDialog1; the pane keeps
     // its own style. False when the user cancelled.
     bool pickFontFor(QWidget& pane);
-    // The rows' header bytes shown anew through the list font's character set.
+    // The rows' header bytes shown anew through the list font's character set (as UTF-8 when
+    // mail is read as MIME).
     void showRowTexts();
+    // The code page through which the rows' texts are shown.
+    platform::CodePage rowCodePage() const;
 
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
+    // The note spoken by screen readers once per poll that lists mail.
+    platform::Announcement* mailNews_;
     platform::OuterBoundsKeeper* bounds_;
+    platform::PlacedBounds placedBounds_;
     // A poll error that persists is shown once.
     platform::RepeatingGuard pollGuard_;
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
@@ -183,6 +205,7 @@ class TForm1 : public QWidget {
     bool askedDuringPoll_ = false;
     // The last poll listed a slice of the new messages: the next slice follows at once.
     bool listingUnfinished_ = false;
+    std::optional<MailReading> mailReading_;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

@@ -103,6 +103,22 @@ std::string TextReader::readLineCut(size_t limit) {
     }
 }
 
+std::string TextReader::readMailLine(std::size_t limit) {
+    std::string line;
+    while (has(0)) {
+        const size_t stop = std::min(text_.find_first_of("\r\n", pos_), end_);
+        if (line.size() < limit) line.append(text_, pos_, std::min(stop - pos_, limit - line.size()));
+        pos_ = stop;
+        if (stop == end_) continue;
+        if (text_[pos_] == Lf)
+            ++pos_;
+        else
+            skipLineEnd();
+        return line;
+    }
+    return line;
+}
+
 std::int32_t TextReader::readInteger() {
     while (has(0) && static_cast<unsigned char>(text_[pos_]) <= 0x20)
         ++pos_;
