@@ -1,6 +1,7 @@
 #include "app/spool/spool_files.h"
 
 #include "platform/core/busy_wait.h"
+#include "platform/core/decimal_digit.h"
 #include "platform/core/files.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/replacement_file.h"
@@ -20,12 +21,11 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
         return std::nullopt;
     const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    if (!IsDecimalDigits(digits) || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
     std::int64_t n = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
+    for (const char c : digits)
         n = n * 10 + (c - '0');
-    }
     if (n > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(n);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/replacement_file.h"
 
+#include "platform/core/decimal_digit.h"
 #include "platform/core/inout_error.h"
 
 #include <cerrno>
@@ -64,11 +65,8 @@ std::string TemporaryPathOf(const std::string& path, long processId, const std::
 
 bool IsTemporaryFileName(std::string_view name) {
     const size_t mark = name.rfind(TemporaryMark);
-    if (mark == std::string_view::npos || mark == 0 || mark + TemporaryMark.size() == name.size())
-        return false;
-    for (const char c : name.substr(mark + TemporaryMark.size()))
-        if (c < '0' || c > '9') return false;
-    return true;
+    return mark != std::string_view::npos && mark != 0 &&
+           IsDecimalDigits(name.substr(mark + TemporaryMark.size()));
 }
 
 bool RemoveAbandonedTemporaryFile(const std::string& path) {

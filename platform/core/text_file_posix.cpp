@@ -29,11 +29,11 @@ constexpr size_t ReadPiece = size_t{64} * 1024;
 // O_NONBLOCK: opening a FIFO or a device must not wait for its other end; such a file is then
 // refused before anything is read from it. Shared: a streaming reader's source holds it.
 std::shared_ptr<Descriptor> openRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) InOutError::raiseErrno(path);
-    auto file = std::make_shared<Descriptor>(fd);
+    auto file =
+        std::make_shared<Descriptor>(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file->isOpen()) InOutError::raiseErrno(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) InOutError::raiseErrno(path);
+    if (::fstat(file->get(), &st) != 0) InOutError::raiseErrno(path);
     if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
     return file;
 }
@@ -159,10 +159,9 @@ void TextFileWriter::commitAs(const std::string& path) {
 
 void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lineEnds) {
     // A plain open: a FIFO given as the message waits here for its writer, like a pipe.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) InOutError::raiseErrno(path);
-    const Descriptor file(fd);
-    copyLines(fd, path, target, lineEnds);
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen()) InOutError::raiseErrno(path);
+    copyLines(file.get(), path, target, lineEnds);
 }
 
 void CopyStandardInputLines(TextFileWriter& target, LineEnds lineEnds) {

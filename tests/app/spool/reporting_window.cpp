@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
                << "ownSession " << (::getsid(0) == ::getpid() ? 1 : 0) << "\n"
                << "window\n";
     }
-    if (start->reportFd >= 0) platform::SendReport(start->reportFd, "ok");
+    if (start->reportFd >= 0) platform::SendReport(platform::Descriptor(start->reportFd), "ok");
     while (::access((folder + "/close-window").c_str(), F_OK) != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (instance) instance->close();
