@@ -30,10 +30,14 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     return static_cast<std::int32_t>(n);
 }
 
+std::string temporaryFolderPath(const std::string& folder) {
+    return folder + "/tmp";
+}
+
 } // namespace
 
 std::string CounterFilePath(const std::string& folder) {
-    return folder + "/msgno.txt";
+    return folder + "/" + std::string(CounterFileName);
 }
 
 std::string MessageFilePath(const std::string& folder, std::int32_t n) {
@@ -41,7 +45,7 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n) {
 }
 
 std::string TemporaryFolderOf(const std::string& folder) {
-    std::string path = folder + "/tmp";
+    std::string path = temporaryFolderPath(folder);
     platform::MakeFolder(path);
     return path;
 }
@@ -83,7 +87,7 @@ void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std:
 }
 
 void RemoveAbandonedTemporaryFiles(const std::string& folder) {
-    const std::string temporary = folder + "/tmp";
+    const std::string temporary = temporaryFolderPath(folder);
     if (platform::KindOf(temporary) != platform::FileKind::Folder) return;
     std::vector<std::string> names;
     try {
