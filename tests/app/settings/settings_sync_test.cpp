@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -39,23 +38,21 @@ TEST_P(SettingsSyncTest, TheTemporaryFileIsSyncedBeforeItsRename) {
     const std::string target = folder.file(c.file);
     WriteBytes(target, "[Misc]\r\nLeft=1\r\n");
     const std::string trace = folder.file("trace");
-    // LeakSanitizer cannot work under a tracer: the sanitizer build's writer runs without it.
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> command = {
-        PVX_STRACE,
-        "-f",
-        "-qq",
-        "-e",
-        "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
-        "-o",
-        trace,
-        "-E",
-        "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0",
-        PVX_SETTINGS_WRITER};
+    std::vector<std::string> command = {PVX_STRACE,
+                                        "-f",
+                                        "-qq",
+                                        "-e",
+                                        "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
+                                        "-o",
+                                        trace,
+                                        PVX_SETTINGS_WRITER};
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
     command.push_back(target);
     if (std::string(c.file) == "Plovix.lng") command.push_back("[Actual]\r\nLanguage=Deutsch\r\n");
-    ChildProcess writer(command);
+    // The leak check of a sanitizer build cannot run under a tracer; leaks are not the point here.
+    ChildOptions options;
+    options.setEnvironment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    ChildProcess writer(command, options);
     ASSERT_EQ(writer.wait(), 0) << writer.errorOutput();
 
     // The writer's temporary file by the one naming rule, whatever its process id.
