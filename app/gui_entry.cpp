@@ -71,11 +71,12 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
         TForm1 form(state);
         QObject::connect(&form, &TForm1::Closed, &application, &QCoreApplication::quit);
         // New mail never takes the keyboard; a window that the user asked for does.
-        if (!state.args.empty()) form.setAttribute(Qt::WA_ShowWithoutActivating);
+        const bool activated = state.firstShow == FirstShow::Activated;
+        if (!activated) form.setAttribute(Qt::WA_ShowWithoutActivating);
         platform::ActivateOnClick(form);
         form.show();
         // Without a window manager nobody else hands the keyboard to a window the user started.
-        if (state.args.empty()) form.activateWindow();
+        if (activated) form.activateWindow();
         reportOpened();
         const platform::EndAtOnceOnToolkitExit displayLoss;
         status = QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -22,8 +23,18 @@ const char* connectionError(int code) {
     case XCB_CONN_CLOSED_INVALID_SCREEN:
         return "no such screen";
     default:
-        return "the X server does not answer or refuses the connection";
+        return nullptr;
     }
+}
+
+// A refused connection is most often a missing X cookie: a filter's run does not inherit the
+// session's XAUTHORITY, and some sessions keep the cookie elsewhere than ~/.Xauthority.
+std::string refusedConnection() {
+    const char* authority = std::getenv("XAUTHORITY");
+    const char* home = std::getenv("HOME");
+    std::string cookie = authority && *authority ? authority : std::string(home ? home : "~") + "/.Xauthority";
+    return "the X server does not answer or refuses the connection (X cookie looked for in " + cookie +
+           "; set XAUTHORITY where the session keeps it)";
 }
 
 std::atomic<bool> armed{false};
@@ -47,7 +58,8 @@ std::optional<std::string> DisplayProblem() {
     const int error = ::xcb_connection_has_error(connection);
     ::xcb_disconnect(connection);
     if (error == 0) return std::nullopt;
-    return "cannot open the X display \"" + std::string(name) + "\": " + connectionError(error);
+    const char* reason = connectionError(error);
+    return "cannot open the X display \"" + std::string(name) + "\": " + (reason ? reason : refusedConnection());
 }
 
 EndAtOnceOnToolkitExit::EndAtOnceOnToolkitExit() {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Whether the window becomes the active window when it first shows: new mail never takes the
+// keyboard; a window that the user asked for (a run without arguments, --show) does.
+enum class FirstShow { WithoutActivating, Activated };
+
 struct StartupState {
     // The program folder: the spool, the settings, the language file and the icons live there.
     std::string folder;
@@ -29,4 +33,5 @@ struct StartupState {
     std::optional<platform::InOutError> handOffError;
     // The message path when it named no file: its number stays without a message file.
     std::optional<std::string> missingMessage;
+    FirstShow firstShow = FirstShow::WithoutActivating;
 };
