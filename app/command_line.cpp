@@ -23,7 +23,8 @@ CommandLine usageError(std::string problem) {
     return line;
 }
 
-CommandLine delivery(std::vector<std::string>::const_iterator first, std::vector<std::string>::const_iterator last) {
+CommandLine delivery(std::vector<std::string>::const_iterator first,
+                     std::vector<std::string>::const_iterator last) {
     CommandLine line;
     line.command = Command::Deliver;
     line.delivery.assign(first, last);
@@ -46,6 +47,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return delivery(args.begin() + 1, args.end());
     }
     if (first.size() > 1 && first.front() == '-')
-        return usageError("unknown option " + first + " (a message file of that name is given as ./" + first + ")");
+        return usageError("unknown option " + first + " (a message file of that name is given as ./" + first +
+                          ")");
     return delivery(args.begin(), args.end());
 }

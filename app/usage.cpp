@@ -3,11 +3,7 @@
 std::string UsageSynopsis(const std::string& program) {
     std::string text;
     const char* forms[] = {
-        " MESSAGE-FILE [ICON-NUMBER]",
-        " - [ICON-NUMBER]",
-        " --show | --show-waiting",
-        " --status",
-        "",
+        " MESSAGE-FILE [ICON-NUMBER]", " - [ICON-NUMBER]", " --show | --show-waiting", " --status", "",
         " -h | --help | --version",
     };
     bool first = true;

@@ -32,7 +32,8 @@ const char* connectionError(int code) {
 std::string refusedConnection() {
     const char* authority = std::getenv("XAUTHORITY");
     const char* home = std::getenv("HOME");
-    std::string cookie = authority && *authority ? authority : std::string(home ? home : "~") + "/.Xauthority";
+    std::string cookie =
+        authority && *authority ? authority : std::string(home ? home : "~") + "/.Xauthority";
     return "the X server does not answer or refuses the connection (X cookie looked for in " + cookie +
            "; set XAUTHORITY where the session keeps it)";
 }
@@ -59,7 +60,8 @@ std::optional<std::string> DisplayProblem() {
     ::xcb_disconnect(connection);
     if (error == 0) return std::nullopt;
     const char* reason = connectionError(error);
-    return "cannot open the X display \"" + std::string(name) + "\": " + (reason ? reason : refusedConnection());
+    return "cannot open the X display \"" + std::string(name) +
+           "\": " + (reason ? reason : refusedConnection());
 }
 
 EndAtOnceOnToolkitExit::EndAtOnceOnToolkitExit() {
