@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   libx11-dev libxtst-dev
   procmail maildrop fdm
+  librsvg2-bin desktop-file-utils man-db
   dbus at-spi2-core python3-pyatspi
 )
 
