@@ -1,6 +1,6 @@
 #include "app/display_report.h"
 
-#include "platform/display_connection.h"
+#include "platform/display/display_connection.h"
 
 #include <cstdio>
 #include <cstdlib>

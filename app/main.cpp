@@ -10,8 +10,8 @@
 #include "app/status_report.h"
 #include "app/usage.h"
 #include "app/window_start.h"
-#include "platform/inout_error.h"
-#include "platform/program_folder.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/program_folder.h"
 
 #include <algorithm>
 #include <cstdio>

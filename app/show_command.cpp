@@ -3,8 +3,8 @@
 #include "app/spool/lock_names.h"
 #include "app/spool/waiting_messages.h"
 #include "app/window_start.h"
-#include "platform/inout_error.h"
-#include "platform/named_mutex.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/named_mutex.h"
 
 #include <cstdio>
 #include <memory>

@@ -4,11 +4,11 @@
 #include "app/spool/waiting_messages.h"
 #include "app/window_arguments.h"
 #include "app/window_start.h"
-#include "platform/detach.h"
-#include "platform/file_bytes.h"
-#include "platform/inout_error.h"
-#include "platform/lock_probe.h"
-#include "platform/whole_number.h"
+#include "platform/core/detach.h"
+#include "platform/core/file_bytes.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/lock_probe.h"
+#include "platform/core/whole_number.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // message files whose names begin with "-", and the runs that show what waits without handing
 // anything over. The window program is the reporting stand-in, so a window shows as its report.
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
 
 #include <chrono>

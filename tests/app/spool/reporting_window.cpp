@@ -5,8 +5,8 @@
 // the display's line of "plovix --status", it prints a line of its own.
 #include "app/spool/lock_names.h"
 #include "app/window_arguments.h"
-#include "platform/detach.h"
-#include "platform/program_folder.h"
+#include "platform/core/detach.h"
+#include "platform/core/program_folder.h"
 
 #include <chrono>
 #include <cstdio>
