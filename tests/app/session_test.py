@@ -11,6 +11,8 @@ tells what the window lists.
 - With an empty spool `--show-waiting` opens nothing and `--show` opens an activated empty list
   that then lists a delivery.
 - A failing run's error box maps above the notifier that stays on top, without the keyboard.
+- A settings file that another program holds open at the session's end is one line on standard
+  error; the process ends all the same.
 
 usage: session_test.py BIN-FOLDER SOURCE-FOLDER SCREENSHOT-FOLDER
 """
@@ -371,6 +373,27 @@ def empty_spool(program):
     shot("show.png")
 
 
+def busy_settings_at_session_end(program):
+    """Another program holds "Plovix.cfg" open when the session ends: the wait for it is short,
+    the look is not saved, one line says so, and the process still ends."""
+    program.end_display_instance()
+    wait_for("no display instance", lambda: program.holder() is None)
+    bare = start([program.path("plovix")], stderr=subprocess.PIPE, text=True)
+    window_of(bare.pid)
+    with open(program.path("Plovix.cfg"), "rb") as held:
+        before = held.read()
+        bare.send_signal(signal.SIGTERM)
+        try:
+            status = bare.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the window waited on the busy settings file for a minute")
+        error = bare.stderr.read()
+    assert status == 128 + signal.SIGTERM, status
+    assert error.count("\n") == 1 and "look is not saved" in error and "Plovix.cfg" in error, error
+    with open(program.path("Plovix.cfg"), "rb") as f:
+        assert f.read() == before, "the busy settings file was written"
+
+
 def main():
     os.makedirs(SHOTS, exist_ok=True)
     work = tempfile.mkdtemp(prefix="plovix-session-")
@@ -391,6 +414,8 @@ def main():
         print("passed: a failing run's error box above the notifier")
         empty_spool(program)
         print("passed: --show-waiting opens nothing for an empty spool, --show an empty list")
+        busy_settings_at_session_end(program)
+        print("passed: a busy settings file at the session's end is one line, and the process ends")
     finally:
         program.end_display_instance()
         if desktop:
