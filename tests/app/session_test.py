@@ -15,7 +15,9 @@ tells what the window lists.
   error; the process ends all the same.
 
 usage: session_test.py BIN-FOLDER SOURCE-FOLDER SCREENSHOT-FOLDER
+       session_test.py --listed PID   (what the window of PID lists, over the session's bus)
 """
+import ast
 import os
 import re
 import resource
@@ -29,13 +31,12 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 # The copies of the program and the X server's shared memory are bigger than the test command lets
 # a test write.
 resource.setrlimit(resource.RLIMIT_FSIZE, (resource.getrlimit(resource.RLIMIT_FSIZE)[1],) * 2)
 
-BIN, SOURCE, SHOTS = sys.argv[1:4]
 TITLE = "^Plovix! v6.0$"
 started = []
 
@@ -56,15 +57,6 @@ def stop(process):
             process.wait()
 
 
-def pump_events(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
 def wait_for(what, check, timeout=60.0):
     """Polls check until it gives something other than None or False; fails after timeout."""
     end = time.monotonic() + timeout
@@ -72,7 +64,7 @@ def wait_for(what, check, timeout=60.0):
         value = check()
         if value not in (None, False):
             return value
-        pump_events(0.05)
+        time.sleep(0.05)
     raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
 
 
@@ -88,7 +80,8 @@ def read_line_from(fd):
 
 
 class Desktop:
-    """An X server with openbox and xev, the window that has the keyboard before mail comes."""
+    """A login: an X server with openbox, the session bus with the accessibility bus, and xev, the
+    window that has the keyboard before mail comes."""
 
     def __init__(self, work):
         read_end, write_end = os.pipe()
@@ -102,27 +95,25 @@ class Desktop:
         ready = os.path.join(work, "openbox-ready-" + number)
         self.openbox = start(["openbox", "--sm-disable", "--startup", "touch " + ready])
         wait_for("openbox", lambda: os.path.exists(ready))
+        read_end, write_end = os.pipe()
+        self.bus = start(["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write_end)],
+                         pass_fds=[write_end])
+        os.close(write_end)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end)
+        self.accessibility = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         self.xev = start(["xev", "-event", "keyboard"], stdout=subprocess.DEVNULL)
         self.other = wait_for("the xev window", lambda: search("--name", "^Event Tester$"))
         xdotool("windowactivate", "--sync", self.other)
 
     def kill_server(self):
+        """The end of the login as a lost display: the X server goes first."""
         self.xvfb.kill()
         self.xvfb.wait()
-        stop(self.openbox)
-        stop(self.xev)
+        self.close()
 
     def close(self):
-        for process in (self.xev, self.openbox, self.xvfb):
+        for process in (self.xev, self.accessibility, self.bus, self.openbox, self.xvfb):
             stop(process)
-
-
-def start_session_bus():
-    read_end, write_end = os.pipe()
-    start(["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write_end)], pass_fds=[write_end])
-    os.close(write_end)
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end)
-    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 
 
 def xdotool(*args):
@@ -174,7 +165,14 @@ def plovix_application(pid):
 
 
 def listed(pid):
-    """What a screen reader hears of the window of process pid: the note, and the list's rows."""
+    """What a screen reader hears of the window of process pid: the note, and the list's rows;
+    asked by a process of its own, which meets the accessibility bus of the login at hand."""
+    done = subprocess.run([sys.executable, os.path.abspath(__file__), "--listed", str(pid)], capture_output=True,
+                          text=True, timeout=60)
+    return ast.literal_eval(done.stdout) if done.returncode == 0 and done.stdout else None
+
+
+def heard(pid):
     app = plovix_application(pid)
     if app is None:
         return None
@@ -264,7 +262,6 @@ def show_waiting_at_login(work, program):
         assert "waits in the spool" in done.stderr, done.stderr
     assert program.holder() is None
     desktop = Desktop(work)
-    start_session_bus()
 
     done = program.run("--show-waiting")
     assert done.returncode == 0 and done.stderr == "", done
@@ -339,7 +336,7 @@ def error_box_above_the_notifier(program, desktop, pid, window):
                                              "--name", "^Plovix!$"], capture_output=True, text=True).stdout.split()
                      or None)
     wait_for("the error box managed", lambda: all(int(b) in stacking() for b in boxes))
-    pump_events(0.5)
+    time.sleep(0.5)
     order = stacking()
     assert int(window) in order, order
     assert all(order.index(int(b)) > order.index(int(window)) for b in boxes), \
@@ -426,4 +423,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1] == "--listed":
+        print(repr(heard(int(sys.argv[2]))))
+    else:
+        BIN, SOURCE, SHOTS = sys.argv[1:4]
+        main()
