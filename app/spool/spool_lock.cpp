@@ -4,6 +4,9 @@
 
 SpoolLock TakeSpoolLock(const std::string& folder) {
     const std::string path = folder + "/KestrovaPlovixWrite";
+    // With no window to keep answering, the wait sleeps in the kernel: a crowd of deliveries
+    // queued behind one holder then costs nothing while it waits.
+    if (!platform::HasMessagePump()) return SpoolLock(platform::NamedMutex::waitFor(path));
     for (;;) {
         if (auto mutex = platform::NamedMutex::tryCreate(path)) return SpoolLock(std::move(*mutex));
         platform::ProcessMessages();

@@ -18,7 +18,7 @@ class SpoolLock {
 };
 
 // Returns once this process holds the spool lock of folder, handling pending window messages
-// between tries. Raises InOutError when the lock file cannot be opened or created.
+// between tries while a window's pump is installed (otherwise sleeping until the lock is free). Raises InOutError when the lock file cannot be opened or created.
 SpoolLock TakeSpoolLock(const std::string& folder);
 
 // Gives the lock up before the guard's scope ends.

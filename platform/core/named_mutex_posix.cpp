@@ -11,28 +11,53 @@
 
 namespace platform {
 
-std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& path) {
-    // The lock file stays in place for good: deleting it would let two processes lock two
-    // different files of the same name. The lock lives as long as the descriptor.
-    // Opened for writing where it may be, so that a holder can say who it is; a lock file that
-    // only others may write still locks.
+namespace {
+
+// The lock file stays in place for good: deleting it would let two processes lock two different
+// files of the same name. The lock lives as long as the descriptor.
+// Opened for writing where it may be, so that a holder can say who it is; a lock file that only
+// others may write still locks.
+int openLockFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) InOutError::raiseErrno(path);
+    return fd;
+}
+
+enum class Blocking { No, Yes };
+
+// True once the lock is ours, false when another holder has it (only without blocking); raises
+// on any other error, closing fd.
+bool lockFile(int fd, const std::string& path, Blocking blocking) {
+    const int operation = blocking == Blocking::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            NamedMutex mutex(fd);
-            mutex.path_ = path;
-            return mutex;
-        }
+        if (::flock(fd, operation) == 0) return true;
         if (errno == EINTR) continue;
         const int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK) return std::nullopt;
+        if (err == EWOULDBLOCK) return false;
         errno = err;
         InOutError::raiseErrno(path);
     }
+}
+
+} // namespace
+
+std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& path) {
+    const int fd = openLockFile(path);
+    if (!lockFile(fd, path, Blocking::No)) return std::nullopt;
+    NamedMutex mutex(fd);
+    mutex.path_ = path;
+    return mutex;
+}
+
+NamedMutex NamedMutex::waitFor(const std::string& path) {
+    const int fd = openLockFile(path);
+    lockFile(fd, path, Blocking::Yes);
+    NamedMutex mutex(fd);
+    mutex.path_ = path;
+    return mutex;
 }
 
 NamedMutex NamedMutex::adopt(int fd, std::string path) {
