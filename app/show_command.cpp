@@ -29,7 +29,7 @@ StartupState displayInstanceState(const std::string& folder, Command command, pl
 int ShowDisplayInstance(const std::string& folder, Command command) {
     try {
         if (command == Command::ShowWaiting && LookAtWaitingMessages(folder).numbers.empty()) return 0;
-        auto instance = platform::NamedMutex::tryCreate(folder + "/" PLOVIX_INSTANCE_MUTEX);
+        auto instance = platform::NamedMutex::tryCreate(LockFilePath(folder, InstanceMutexName));
         // Another process shows the window; it lists what waits at its next poll.
         if (!instance) return 0;
         if (!DisplayAvailable()) {

@@ -26,7 +26,7 @@ void reportWaitingMessages(const std::string& folder) {
 }
 
 void reportDisplayInstance(const std::string& folder) {
-    const std::string lock = folder + "/" PLOVIX_INSTANCE_MUTEX;
+    const std::string lock = LockFilePath(folder, InstanceMutexName);
     if (!platform::IsMutexHeld(lock)) {
         std::printf("display instance: none (the next delivery or --show opens the window)\n");
         return;

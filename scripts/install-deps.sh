@@ -8,11 +8,12 @@ packages=(
   qt6-base-dev libgl-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  clang-tidy
+  clang-tidy clang-format-14
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   libx11-dev libxtst-dev
   procmail maildrop fdm
   librsvg2-bin desktop-file-utils man-db
+  strace
   dbus at-spi2-core python3-pyatspi
 )
 

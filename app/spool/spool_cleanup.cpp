@@ -4,12 +4,12 @@
 #include "app/spool/spool_lock.h"
 #include "platform/core/files.h"
 
-void EmptySpool(const std::string& folder, std::int32_t& counter) {
+void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::milliseconds limit) {
     SpoolLock lock = TakeSpoolLock(folder);
     counter = 0;
     const std::string counterFile = CounterFilePath(folder);
     if (platform::FileExists(counterFile)) {
-        WaitUntilNotBusy(counterFile);
+        WaitUntilNotBusy(counterFile, limit);
         counter = ReadCounter(folder);
         platform::DeleteFile(counterFile);
     }

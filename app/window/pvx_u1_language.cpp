@@ -69,7 +69,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
     setCaptions(*this, texts);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
 }
 
 void TForm1::FormShow(QObject*) {
@@ -77,7 +77,7 @@ void TForm1::FormShow(QObject*) {
     if (!platform::FileExists(path)) return;
     const std::string name = RecordedLanguage(IniFile::Read(path));
     LanguageName = name;
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
     if (!languageEntries_) languageEntries_ = new QActionGroup(this);

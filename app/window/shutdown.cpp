@@ -17,10 +17,10 @@ void TForm1::FormClose(QObject*) {
     // The waits below handle window messages; a click must not start a handler that waits for
     // the spool lock that this one holds.
     const platform::UserInputPause pause;
-    EmptySpool(Folder(), MessageCount);
+    EmptySpool(Folder(), MessageCount, startup_.busyWaitLimit);
     const std::string settings = SettingsFilePath(Folder());
-    platform::WaitWhileFileIsBusy(settings);
+    platform::WaitWhileFileIsBusy(settings, startup_.busyWaitLimit);
     WriteSettings(*this);
-    platform::WaitWhileFileIsBusy(settings);
+    platform::WaitWhileFileIsBusy(settings, startup_.busyWaitLimit);
     startup_.closeInstanceMutex();
 }

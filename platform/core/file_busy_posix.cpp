@@ -1,5 +1,6 @@
 #include "platform/core/file_busy.h"
 
+#include "platform/core/descriptor.h"
 #include "platform/core/files.h"
 
 #include <cerrno>
@@ -48,14 +49,14 @@ bool isProcessId(const char* name) {
 }
 
 bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
-    const int fdDirFd =
-        ::openat(procFd, (std::string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDirFd < 0) return false; // gone, or not ours to inspect
+    Descriptor fdDir(
+        ::openat(procFd, (std::string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fdDir.isOpen()) return false; // gone, or not ours to inspect
+    const int fdDirFd = fdDir.get();
     Directory fds(::fdopendir(fdDirFd));
-    if (!fds) {
-        ::close(fdDirFd);
-        return false;
-    }
+    if (!fds) return false;
+    // The directory stream owns the descriptor from here on.
+    fdDir.release();
     while (const dirent* entry = ::readdir(fds.get())) {
         struct stat target {};
         // The entries are links to the open files: stat follows them to the file itself.
@@ -86,13 +87,13 @@ bool FileIsBusy(const std::string& path) {
     if (!FileExists(path)) return false;
     ignoreLeaseBreaks();
     // O_NONBLOCK: an open that meets another process's lease fails at once instead of waiting.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == EWOULDBLOCK || errno == ETXTBSY;
+    Descriptor file(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen()) return errno == EWOULDBLOCK || errno == ETXTBSY;
     // A write lease is granted only while no other descriptor of the file is open anywhere.
-    const bool leased = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    const bool leased = ::fcntl(file.get(), F_SETLEASE, F_WRLCK) == 0;
     const int err = errno;
-    if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
-    ::close(fd);
+    if (leased) ::fcntl(file.get(), F_SETLEASE, F_UNLCK);
+    file.close();
     if (leased) return false;
     if (err == EAGAIN) return true;
     // Not the file's owner, or a file system without leases.

@@ -1,5 +1,6 @@
 #include "platform/core/files.h"
 
+#include "platform/core/descriptor.h"
 #include "platform/core/inout_error.h"
 
 #include <cerrno>
@@ -38,9 +39,8 @@ void MakeFolder(const std::string& path) {
 
 void OpenAndClose(const std::string& path) {
     // Not blocking: whatever the name stands for, the open returns at once.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) InOutError::raiseErrno(path);
-    ::close(fd);
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen()) InOutError::raiseErrno(path);
 }
 
 void DeleteFile(const std::string& path) {
