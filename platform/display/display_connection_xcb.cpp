@@ -61,8 +61,13 @@ std::optional<std::string> DisplayProblem() {
     }
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return std::string("cannot open the X display: DISPLAY is unset");
-    xcb_connection_t* connection = ::xcb_connect(name, nullptr);
-    const int error = ::xcb_connection_has_error(connection);
+    int screen = 0;
+    xcb_connection_t* connection = ::xcb_connect(name, &screen);
+    int error = ::xcb_connection_has_error(connection);
+    // The connection does not check the screen that the name asks for; the toolkit would fail on
+    // it later with a message that names no cause.
+    if (error == 0 && screen >= ::xcb_setup_roots_length(::xcb_get_setup(connection)))
+        error = XCB_CONN_CLOSED_INVALID_SCREEN;
     ::xcb_disconnect(connection);
     if (error == 0) return std::nullopt;
     const char* reason = connectionError(error);
