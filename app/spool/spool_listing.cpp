@@ -3,7 +3,8 @@
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 
-void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list) {
+void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
+                     const HeaderScan& scan) {
     RemoveAbandonedTemporaryFiles(folder);
     SpoolLock lock = TakeSpoolLock(folder);
     position.messageCount = 0;
@@ -12,7 +13,7 @@ void ListNewMessages(const std::string& folder, ListingPosition position, const 
     for (const std::int32_t n :
          SpooledMessageNumbers(folder, position.lastShownNumber + 1, position.messageCount)) {
         position.lastShownNumber = n;
-        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n);
+        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n, scan);
         if (!headers) continue;
         list(n, *headers);
     }
