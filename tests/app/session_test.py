@@ -103,7 +103,8 @@ class Desktop:
         self.accessibility = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         self.xev = start(["xev", "-event", "keyboard"], stdout=subprocess.DEVNULL)
         self.other = wait_for("the xev window", lambda: search("--name", "^Event Tester$"))
-        xdotool("windowactivate", "--sync", self.other)
+        # On a loaded machine the window manager may not manage the window yet: asked again.
+        wait_for("the xev window active", lambda: activate(self.other))
 
     def kill_server(self):
         """The end of the login as a lost display: the X server goes first."""
@@ -127,6 +128,14 @@ def search(*args):
 
 def active_window():
     return subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+
+
+def activate(window):
+    try:
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        pass
+    return active_window() == window
 
 
 def geometry(window):
