@@ -175,11 +175,12 @@ TEST_P(DisplayProcessTest, SigtermAndSighupWriteTheLookAndLeaveTheSpool) {
         std::filesystem::remove(program.file("Plovix.cfg"));
         const pid_t window = startDisplayInstance();
         ASSERT_GT(window, 0);
-        ASSERT_TRUE(waitFor([&] { return !windowOf(window, "^Plovix! v6.0$").empty(); }));
+        ASSERT_TRUE(waitFor([&] { return !windowOf(window, "^Plovix! v6.0$").empty(); }))
+            << "the notifier window did not appear";
         ::kill(window, signal);
-        EXPECT_TRUE(waitFor(
-            [&] { return platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value(); }, 10s))
-            << "the window outlived the signal";
+        EXPECT_TRUE(waitFor([&] {
+            return platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value();
+        })) << "the window outlived the signal";
         EXPECT_NE(ReadBytes(program.file("Plovix.cfg")).find("Width="), std::string::npos)
             << "the look was not written";
         EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), "1\r\n") << "the spool was cleaned up";
