@@ -16,7 +16,9 @@ packages=(
   procmail maildrop fdm
   librsvg2-bin desktop-file-utils man-db
   strace
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0
+  orca speech-dispatcher
+  qt6-translations-l10n
 )
 
 missing=()
