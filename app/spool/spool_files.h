@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The counter's file name, which the poll's change watch also follows.
+inline constexpr std::string_view CounterFileName = "msgno.txt";
 
 // folder + "/msgno.txt".
 std::string CounterFilePath(const std::string& folder);

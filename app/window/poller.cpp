@@ -6,6 +6,7 @@
 #include "app/spool/message_headers.h"
 #include "app/spool/mime_message_headers.h"
 #include "app/spool/note_text.h"
+#include "app/spool/spool_files.h"
 #include "app/spool/spool_listing.h"
 #include "app/window/pvx_u1.h"
 #include "platform/codepage/codepage.h"
@@ -74,7 +75,7 @@ void TForm1::Timer1Timer(QObject*) {
 
 void TForm1::watchCounterFile() {
     auto* watch = new platform::FileChangeWatch(
-        Folder(), "msgno.txt", [this] { askForPoll(); }, this);
+        Folder(), std::string(CounterFileName), [this] { askForPoll(); }, this);
     watch->setEnabled(false);
     // The first poll as soon as the window is on the screen, not at the first tick. Not before: a
     // poll while a window manager still maps the window kept it from activating the window when
