@@ -1,6 +1,7 @@
 #include "app/mime/body_text.h"
 
 #include "app/mime/bidi_controls.h"
+#include "app/mime/glib_owned.h"
 #include "app/mime/html_text.h"
 #include "app/mime/mime_library.h"
 #include "app/mime/text_cut.h"
@@ -20,19 +21,10 @@ namespace mime {
 
 namespace {
 
-struct ObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-template <typename T> using Owned = std::unique_ptr<T, ObjectUnref>;
-
-struct GFree {
-    void operator()(char* text) const { g_free(text); }
-};
-
 std::string mimeType(GMimeObject& part) {
     GMimeContentType* type = g_mime_object_get_content_type(&part);
     if (!type) return "text/plain";
-    std::unique_ptr<char, GFree> name(g_mime_content_type_get_mime_type(type));
+    GText name(g_mime_content_type_get_mime_type(type));
     return name ? name.get() : "text/plain";
 }
 

@@ -1,5 +1,6 @@
 #include "app/mime/header_text.h"
 
+#include "app/mime/glib_owned.h"
 #include "app/mime/mime_library.h"
 #include "app/mime/utf8_text.h"
 
@@ -10,15 +11,6 @@
 namespace mime {
 
 namespace {
-
-struct GFree {
-    void operator()(char* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<char, GFree>;
-
-struct ObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
 
 std::string taken(GText text) {
     return text ? std::string(text.get()) : std::string();
@@ -38,7 +30,7 @@ std::string unfolded(std::string text) {
 }
 
 std::string decodedAddresses(const std::string& utf8) {
-    std::unique_ptr<InternetAddressList, ObjectUnref> list(
+    Owned<InternetAddressList> list(
         internet_address_list_parse(g_mime_parser_options_get_default(), utf8.c_str()));
     if (!list || internet_address_list_length(list.get()) == 0) return {};
     return taken(GText(internet_address_list_to_string(list.get(), nullptr, FALSE)));

@@ -21,11 +21,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-[[noreturn]] void raiseNotRegular(const std::string& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR, path, "Is a directory");
-    throw InOutError(EINVAL, path, "Not a regular file");
-}
-
 // A rename would replace a file in the way whatever its mode: refuse what this user may not write.
 void checkReplaceable(const std::string& path) {
     struct stat st {};
@@ -33,7 +28,7 @@ void checkReplaceable(const std::string& path) {
         if (errno == ENOENT) return;
         InOutError::raiseErrno(path);
     }
-    if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
+    if (!S_ISREG(st.st_mode)) InOutError::raiseNotRegular(path, st.st_mode);
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) InOutError::raiseErrno(path);
 }
 

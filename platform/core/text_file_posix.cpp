@@ -21,11 +21,6 @@ namespace {
 constexpr size_t FlushThreshold = size_t{64} * 1024;
 constexpr size_t ReadPiece = size_t{64} * 1024;
 
-[[noreturn]] void raiseNotRegular(const std::string& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR, path, "Is a directory");
-    throw InOutError(EINVAL, path, "Not a regular file");
-}
-
 // O_NONBLOCK: opening a FIFO or a device must not wait for its other end; such a file is then
 // refused before anything is read from it. Shared: a streaming reader's source holds it.
 std::shared_ptr<Descriptor> openRegularFile(const std::string& path) {
@@ -34,7 +29,7 @@ std::shared_ptr<Descriptor> openRegularFile(const std::string& path) {
     auto file = std::make_shared<Descriptor>(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) InOutError::raiseErrno(path);
-    if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
+    if (!S_ISREG(st.st_mode)) InOutError::raiseNotRegular(path, st.st_mode);
     return file;
 }
 
@@ -97,7 +92,7 @@ TextFileWriter::TextFileWriter(std::string path, Mode mode, const std::string& t
     struct stat st {};
     if (::fstat(file_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         file_ = Descriptor();
-        raiseNotRegular(path_, st);
+        InOutError::raiseNotRegular(path_, st.st_mode);
     }
 }
 
