@@ -14,6 +14,7 @@
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
+#include "platform/widgets/toolkit_language.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -67,6 +68,8 @@ void TForm1::ApplyLanguage(const std::string& name) {
     LanguageName = name;
     const LanguageTexts texts = ReadLanguageTexts(file, name);
     setCaptions(*this, texts);
+    // The pickers and the error dialog follow where the toolkit has the language.
+    platform::SetToolkitLanguage(texts.locale);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
     platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
