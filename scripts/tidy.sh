@@ -31,9 +31,12 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
 # The files are those the build compiles: the sources themselves, or, in a unity build, the
-# batches that include them, so that the toolkit's headers are checked once a batch.
+# batches that include them, so that the toolkit's headers are checked once a batch. A batch is
+# nothing but includes of .cpp files, which is what bugprone-suspicious-include looks for.
+extra=()
+grep -q '/Unity/unity_' "$build/compile_commands.json" && extra=(--checks=-bugprone-suspicious-include)
 sources_of_build "$build" | xargs -0 -n 1 -P "$jobs" "$tidy" -p "$build" --quiet --header-filter="$filter" \
-        --warnings-as-errors='*' >"$output" 2>&1 || status=$?
+        "${extra[@]}" --warnings-as-errors='*' >"$output" 2>&1 || status=$?
 # Each file's count of warnings, most of them in code it does not check, is no finding.
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$output" || true
 if [ "$status" -ne 0 ]; then
