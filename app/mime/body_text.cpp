@@ -113,7 +113,7 @@ std::string unifiedLineEnds(std::string_view text) {
 }
 
 // A name as mail gives it, on one line and in the order stored.
-std::string shownName(std::string_view name) {
+std::string oneLineName(std::string_view name) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
     const auto length = static_cast<std::int32_t>(name.size());
     std::string out;
@@ -143,7 +143,7 @@ std::size_t contentSize(GMimeObject& part) {
 std::string attachmentLine(GMimeObject& part) {
     const char* filename = GMIME_IS_PART(&part) ? g_mime_part_get_filename(GMIME_PART(&part)) : nullptr;
     if (!filename) filename = g_mime_object_get_content_disposition_parameter(&part, "filename");
-    const std::string name = filename && *filename ? shownName(filename) : "(no name)";
+    const std::string name = filename && *filename ? oneLineName(filename) : "(no name)";
     return "Attachment: " + name + " (" + mimeType(part) + ", " + std::to_string(contentSize(part)) +
            " bytes)";
 }

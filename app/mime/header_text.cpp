@@ -43,7 +43,7 @@ bool holdsAddresses(InternetAddressList& list) {
 
 // A name as an address list shows it: in quotes, its quotes and backslashes escaped, where it
 // holds a character that would end it.
-std::string shownName(std::string_view name) {
+std::string listedName(std::string_view name) {
     if (name.find_first_of("()<>[]:;@\\,.\"") == std::string_view::npos) return std::string(name);
     std::string quoted = "\"";
     for (const char c : name) {
@@ -62,7 +62,7 @@ void appendMailbox(InternetAddress& address, std::string& out) {
         out += mailbox ? mailbox : "";
         return;
     }
-    out += shownName(name);
+    out += listedName(name);
     out += " <";
     out += mailbox ? mailbox : "";
     out += '>';
@@ -80,7 +80,7 @@ void appendAddresses(InternetAddressList& list, std::string& out) {
             continue;
         }
         const char* name = internet_address_get_name(address);
-        out += name && *name ? shownName(name) : std::string();
+        out += name && *name ? listedName(name) : std::string();
         out += ": ";
         if (InternetAddressList* members =
                 internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address))) {
