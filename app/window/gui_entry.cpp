@@ -5,6 +5,7 @@
 #include "platform/core/process_messages.h"
 #include "platform/display/display_connection.h"
 #include "platform/widgets/activate_on_click.h"
+#include "platform/widgets/session_end_signals.h"
 #include "platform/widgets/toolkit_language.h"
 #include "platform/widgets/toolkit_messages.h"
 
@@ -13,25 +14,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
-// Where the outcome of opening the display goes; -1 once told, or for standard error.
-int pendingReport = -1;
+// Where the outcome of opening the display goes; nothing once told, or for standard error.
+platform::Descriptor pendingReport;
 std::function<void()> lockRelease;
 bool displayOpened = false;
 QtMessageHandler toolkitMessageHandler = nullptr;
 
 void reportFailure(const std::string& problem) {
     if (lockRelease) lockRelease();
-    if (pendingReport >= 0)
-        platform::SendReport(std::exchange(pendingReport, -1), problem);
+    if (pendingReport.isOpen())
+        platform::SendReport(std::move(pendingReport), problem);
     else
         std::fprintf(stderr, "plovix: %s\n", problem.c_str());
 }
 
 void reportOpened() {
-    if (pendingReport >= 0) platform::SendReport(std::exchange(pendingReport, -1), "ok");
+    if (pendingReport.isOpen()) platform::SendReport(std::move(pendingReport), "ok");
 }
 
 // The toolkit gives up with a fatal message when it cannot open its display after all (a
@@ -47,7 +49,7 @@ void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 } // namespace
 
 int RunWindow(int, char**, const StartupState& state, int reportFd, std::function<void()> giveUpLocks) {
-    pendingReport = reportFd;
+    pendingReport = platform::Descriptor(reportFd);
     lockRelease = std::move(giveUpLocks);
     if (auto problem = platform::DisplayProblem()) {
         reportFailure(*problem);
@@ -74,13 +76,20 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
         TForm1 form(state);
         QObject::connect(&form, &TForm1::Closed, &application, &QCoreApplication::quit);
         // New mail never takes the keyboard; a window that the user asked for does.
-        if (!state.args.empty()) form.setAttribute(Qt::WA_ShowWithoutActivating);
+        const bool activated = state.firstShow == FirstShow::Activated;
+        if (!activated) form.setAttribute(Qt::WA_ShowWithoutActivating);
         platform::ActivateOnClick(form);
         form.show();
         // Without a window manager nobody else hands the keyboard to a window the user started.
-        if (state.args.empty()) form.activateWindow();
+        if (activated) form.activateWindow();
         reportOpened();
-        const platform::EndAtOnceOnToolkitExit displayLoss;
+        // The session's end keeps the window's look and the spool, and ends the process at once:
+        // the close handler must not run.
+        const platform::SessionEndSignals endSignals([&form](int signal) {
+            form.SaveAtSessionEnd();
+            std::_Exit(128 + signal);
+        });
+        const platform::EndAtOnceOnToolkitExit displayLoss([&form] { form.SaveAtSessionEnd(); });
         status = QApplication::exec();
     }
     platform::SetMessagePump(nullptr);

@@ -1,10 +1,10 @@
 #include "platform/core/files.h"
 
 #include "platform/core/descriptor.h"
+#include "platform/core/directory.h"
 #include "platform/core/inout_error.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -48,21 +48,16 @@ void DeleteFile(const std::string& path) {
 }
 
 std::vector<std::string> EntryNamesIn(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
-    if (!dir) InOutError::raiseErrno(folder);
+    const Directory dir(::opendir(folder.empty() ? "/" : folder.c_str()));
+    if (!dir.isOpen()) InOutError::raiseErrno(folder);
     std::vector<std::string> names;
     errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
         errno = 0;
     }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0) {
-        errno = readError;
-        InOutError::raiseErrno(folder);
-    }
+    if (errno != 0) InOutError::raiseErrno(folder);
     return names;
 }
 

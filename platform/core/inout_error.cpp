@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace platform {
 
@@ -19,11 +18,6 @@ InOutError::InOutError(int code, std::string path, std::string reason)
 void InOutError::raiseErrno(const std::string& path) {
     const int err = errno;
     throw InOutError(err, path, std::strerror(err));
-}
-
-void InOutError::raiseNotRegular(const std::string& path, unsigned mode) {
-    if (S_ISDIR(mode)) throw InOutError(EISDIR, path, "Is a directory");
-    throw InOutError(EINVAL, path, "Not a regular file");
 }
 
 } // namespace platform

@@ -15,8 +15,6 @@ class InOutError : public std::runtime_error {
 
     // Raises the error of the errno that the failing call left, for the file at path.
     [[noreturn]] static void raiseErrno(const std::string& path);
-    // Raises the error for a file that is no regular file: a folder, a device, a pipe; mode as stat gives it.
-    [[noreturn]] static void raiseNotRegular(const std::string& path, unsigned mode);
 
     int code() const { return code_; }
     const std::string& path() const { return details_->path; }

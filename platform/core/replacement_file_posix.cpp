@@ -1,6 +1,8 @@
 #include "platform/core/replacement_file.h"
 
+#include "platform/core/decimal_digit.h"
 #include "platform/core/inout_error.h"
+#include "platform/core/regular_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -28,7 +30,7 @@ void checkReplaceable(const std::string& path) {
         if (errno == ENOENT) return;
         InOutError::raiseErrno(path);
     }
-    if (!S_ISREG(st.st_mode)) InOutError::raiseNotRegular(path, st.st_mode);
+    if (!S_ISREG(st.st_mode)) RaiseNotRegular(path, st);
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) InOutError::raiseErrno(path);
 }
 
@@ -59,11 +61,8 @@ std::string TemporaryPathOf(const std::string& path, long processId, const std::
 
 bool IsTemporaryFileName(std::string_view name) {
     const size_t mark = name.rfind(TemporaryMark);
-    if (mark == std::string_view::npos || mark == 0 || mark + TemporaryMark.size() == name.size())
-        return false;
-    for (const char c : name.substr(mark + TemporaryMark.size()))
-        if (c < '0' || c > '9') return false;
-    return true;
+    return mark != std::string_view::npos && mark != 0 &&
+           IsDecimalDigits(name.substr(mark + TemporaryMark.size()));
 }
 
 bool RemoveAbandonedTemporaryFile(const std::string& path) {
