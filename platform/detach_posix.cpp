@@ -1,6 +1,7 @@
 #include "platform/detach.h"
 
 #include "platform/inout_error.h"
+#include "platform/interrupted.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,25 +55,25 @@ pid_t StartDetached(const std::string& path, const std::vector<std::string>& arg
 
 void ExecProgram(const std::string& path, const std::vector<std::string>& args) {
     const std::vector<char*> argv = argvOf(path, args);
-    ::execv(path.c_str(), argv.data());
+    Uninterrupted([&] { return ::execv(path.c_str(), argv.data()); });
     InOutError::raiseErrno(path);
 }
 
 ReportPipe::ReportPipe() {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) InOutError::raiseErrno("pipe");
+    if (Uninterrupted([&] { return ::pipe2(fds, O_CLOEXEC); }) != 0) InOutError::raiseErrno("pipe");
     read_ = fds[0];
     write_ = fds[1];
-    ::fcntl(write_, F_SETFD, 0);
+    Uninterrupted([&] { return ::fcntl(write_, F_SETFD, 0); });
 }
 
 ReportPipe::~ReportPipe() {
-    if (read_ >= 0) ::close(read_);
-    if (write_ >= 0) ::close(write_);
+    if (read_ >= 0) CloseDescriptor(read_);
+    if (write_ >= 0) CloseDescriptor(write_);
 }
 
 std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) {
-    if (write_ >= 0) ::close(write_);
+    if (write_ >= 0) CloseDescriptor(write_);
     write_ = -1;
     const auto end = std::chrono::steady_clock::now() + limit;
     std::string text;
@@ -84,8 +85,7 @@ std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) 
         const int polled = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (polled < 0 && errno == EINTR) continue;
         if (polled == 0) return std::nullopt;
-        const ssize_t n = ::read(read_, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = Uninterrupted([&] { return ::read(read_, buffer, sizeof buffer); });
         if (n <= 0) return text;
         text.append(buffer, static_cast<size_t>(n));
     }
@@ -95,12 +95,11 @@ void SendReport(int fd, std::string_view text) {
     // A starter killed meanwhile must not take the window with it.
     ::signal(SIGPIPE, SIG_IGN);
     while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = Uninterrupted([&] { return ::write(fd, text.data(), text.size()); });
         if (n <= 0) break;
         text.remove_prefix(static_cast<size_t>(n));
     }
-    ::close(fd);
+    CloseDescriptor(fd);
 }
 
 } // namespace platform

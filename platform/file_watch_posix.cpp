@@ -1,5 +1,7 @@
 #include "platform/file_watch.h"
 
+#include "platform/interrupted.h"
+
 #include <QSocketNotifier>
 
 #include <climits>
@@ -12,12 +14,12 @@ namespace platform {
 FileChangeWatch::FileChangeWatch(const std::string& folder, std::string name, std::function<void()> changed,
                                  QObject* parent)
     : QObject(parent), name_(std::move(name)), changed_(std::move(changed)) {
-    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    fd_ = Uninterrupted([] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); });
     if (fd_ < 0) return;
     // A file replaced by a rename arrives as IN_MOVED_TO; one rewritten in place as IN_CLOSE_WRITE.
     if (::inotify_add_watch(fd_, folder.empty() ? "/" : folder.c_str(),
                             IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) < 0) {
-        ::close(fd_);
+        CloseDescriptor(fd_);
         fd_ = -1;
         return;
     }
@@ -26,14 +28,14 @@ FileChangeWatch::FileChangeWatch(const std::string& folder, std::string name, st
 }
 
 FileChangeWatch::~FileChangeWatch() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseDescriptor(fd_);
 }
 
 void FileChangeWatch::readEvents() {
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
     bool seen = false;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t n = Uninterrupted([&] { return ::read(fd_, buffer, sizeof buffer); });
         if (n <= 0) break;
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);

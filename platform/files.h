@@ -1,18 +1,20 @@
 #pragma once
-// File existence, size and deletion. Failures raise InOutError with the errno.
+// File existence, size and deletion. Failures raise InOutError with the errno. Only "no such
+// file" (ENOENT) means missing: any other failing look at a name is an error, never an absence.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// True when a file (not a folder) of that name exists.
+// True when a file (not a folder) of that name exists; false when nothing or something else of
+// that name exists.
 bool FileExists(const std::string& path);
 
 enum class FileKind { Missing, Regular, Folder, Other };
 
 // What the name leads to (after symbolic links): nothing, a regular file, a folder, or anything
-// else (a FIFO, a device, a socket). A name that cannot be examined counts as missing.
+// else (a FIFO, a device, a socket).
 FileKind KindOf(const std::string& path);
 
 // Size in bytes; raises InOutError when the file cannot be examined.

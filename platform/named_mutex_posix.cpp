@@ -1,6 +1,7 @@
 #include "platform/named_mutex.h"
 
 #include "platform/inout_error.h"
+#include "platform/interrupted.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,28 +17,25 @@ std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& path) {
     // different files of the same name. The lock lives as long as the descriptor.
     // Opened for writing where it may be, so that a holder can say who it is; a lock file that
     // only others may write still locks.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    int fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600); });
     if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0) InOutError::raiseErrno(path);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            NamedMutex mutex(fd);
-            mutex.path_ = path;
-            return mutex;
-        }
-        if (errno == EINTR) continue;
-        const int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) return std::nullopt;
-        errno = err;
-        InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) {
+        NamedMutex mutex(fd);
+        mutex.path_ = path;
+        return mutex;
     }
+    const int err = errno;
+    CloseDescriptor(fd);
+    if (err == EWOULDBLOCK) return std::nullopt;
+    errno = err;
+    InOutError::raiseErrno(path);
 }
 
 NamedMutex NamedMutex::adopt(int fd, std::string path) {
     NamedMutex mutex(fd);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    Uninterrupted([&] { return ::fcntl(fd, F_SETFD, FD_CLOEXEC); });
     mutex.path_ = std::move(path);
     return mutex;
 }
@@ -55,18 +53,18 @@ NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
 }
 
 int NamedMutex::keepAcrossExec() {
-    ::fcntl(fd_, F_SETFD, 0);
+    Uninterrupted([&] { return ::fcntl(fd_, F_SETFD, 0); });
     return fd_;
 }
 
 void NamedMutex::writeContent(const std::string& text) {
     // The lock file is never replaced (see tryCreate): rewritten in place through the holder's
     // own descriptor.
-    if (::ftruncate(fd_, 0) != 0) InOutError::raiseErrno(path_);
+    if (Uninterrupted([&] { return ::ftruncate(fd_, 0); }) != 0) InOutError::raiseErrno(path_);
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = Uninterrupted(
+            [&] { return ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done)); });
         if (n < 0) InOutError::raiseErrno(path_);
         done += static_cast<size_t>(n);
     }
@@ -79,7 +77,7 @@ NamedMutex::~NamedMutex() {
 void NamedMutex::close() {
     if (fd_ < 0) return;
     // Closing the only descriptor of the open file drops the lock.
-    ::close(std::exchange(fd_, -1));
+    CloseDescriptor(std::exchange(fd_, -1));
 }
 
 } // namespace platform
