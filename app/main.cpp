@@ -6,8 +6,8 @@
 #include "app/spool/lock_names.h"
 #include "app/usage.h"
 #include "app/window_start.h"
-#include "platform/inout_error.h"
-#include "platform/program_folder.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/program_folder.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // The window program "plovix-window": plovix starts it for the display instance, for a failed
 // hand-off's error window (both detached) and for a run without arguments (in its place). It takes
 // over the locks that plovix took, so that they are held without a gap until its last step.
-#include "app/gui_entry.h"
 #include "app/spool/lock_names.h"
+#include "app/window/gui_entry.h"
 #include "app/window_arguments.h"
-#include "platform/inout_error.h"
-#include "platform/program_folder.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/program_folder.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "app/window_start.h"
 
 #include "app/window_arguments.h"
-#include "platform/detach.h"
-#include "platform/inout_error.h"
-#include "platform/program_folder.h"
+#include "platform/core/detach.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/program_folder.h"
 
 #include <chrono>
 #include <cstdio>

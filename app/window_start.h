@@ -2,7 +2,7 @@
 // Starting the window program "plovix-window" from the program folder, only where a window is
 // wanted, so that a delivering run never loads a GUI library.
 #include "app/spool/startup_state.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "app/settings/actual_language.h"
 
 #include "app/settings/text_lines.h"
-#include "platform/ascii_case.h"
-#include "platform/file_bytes.h"
-#include "platform/inout_error.h"
+#include "platform/core/ascii_case.h"
+#include "platform/core/file_bytes.h"
+#include "platform/core/inout_error.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #include "app/settings/ini_file.h"
 
-#include "platform/ascii_case.h"
-#include "platform/files.h"
-#include "platform/inout_error.h"
-#include "platform/text_file.h"
-#include "platform/whole_number.h"
+#include "platform/core/ascii_case.h"
+#include "platform/core/files.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/text_file.h"
+#include "platform/core/whole_number.h"
 
 namespace {
 

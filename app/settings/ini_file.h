@@ -1,7 +1,7 @@
 #pragma once
 // A tolerant reader of INI files ("Plovix.cfg", "Plovix.lng"). Never fails: a file that is missing
 // or cannot be read has no sections, and a malformed line or value gives the caller's fallback.
-#include "platform/text_reader.h"
+#include "platform/core/text_reader.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,33 @@
 #include "app/settings/settings_lines.h"
 
-#include "platform/text_file.h"
-#include "platform/whole_number.h"
+#include "platform/core/text_file.h"
+#include "platform/core/whole_number.h"
+
+#include <algorithm>
 
 namespace {
+
+// Far beyond any screen, yet a rectangle built from it cannot overflow.
+constexpr std::int32_t FarPosition = 1 << 24;
+
+std::int32_t position(std::int32_t value) {
+    return std::clamp(value, -FarPosition, FarPosition);
+}
+
+std::int32_t extent(std::int32_t value) {
+    return std::clamp(value, 1, FarPosition);
+}
+
+std::int32_t height(std::int32_t value) {
+    return std::clamp(value, 0, FarPosition);
+}
+
+FontSettings readFont(const IniFile& file, const std::string& prefix) {
+    return {ReadFaceName(file, prefix + "FontName").value_or(std::string()),
+            ReadFontSize(file, prefix + "FontSize"),
+            file.ReadInteger("Font", prefix + "FontColor", DefaultFontColor),
+            ReadCharset(file, prefix + "FontCharset")};
+}
 
 std::string flag(const char* key, bool on) {
     return std::string(key) + (on ? "=1" : "=0");
@@ -88,4 +112,29 @@ std::optional<std::string> ReadFaceName(const IniFile& file, std::string_view ke
     std::string name = file.ReadString("Font", key, "System");
     if (name.empty()) return std::nullopt;
     return name;
+}
+
+WindowSettings ReadWindowSettings(const IniFile& file) {
+    WindowSettings s;
+    s.noteShown = ReadPaneShown(file, "Note");
+    s.listShown = ReadPaneShown(file, "List");
+    s.messageShown = ReadPaneShown(file, "Message");
+    s.noteColor = file.ReadInteger("Colors", "Background", DefaultBackground);
+    s.listColor = file.ReadInteger("Colors", "List", DefaultBackground);
+    s.textColor = file.ReadInteger("Colors", "Text", DefaultBackground);
+    s.quotesColor = file.ReadInteger("Colors", "Quotes", DefaultBackground);
+    s.noteFont = readFont(file, "");
+    s.listFont = readFont(file, "List");
+    s.textFont = readFont(file, "Text");
+    s.staysOnTop = ReadStaysOnTop(file);
+    s.left = position(file.ReadInteger("Misc", "Left", 100));
+    s.top = position(file.ReadInteger("Misc", "Top", 200));
+    s.width = extent(file.ReadInteger("Misc", "Width", 440));
+    s.height = extent(file.ReadInteger("Misc", "Height", 100));
+    s.panelHeight = height(file.ReadInteger("Misc", "PanelHeight", 100));
+    s.listViewHeight = height(file.ReadInteger("Misc", "ListViewHeight", 200));
+    s.columnWidths[0] = file.ReadInteger("Misc", "Column0Width", 200);
+    s.columnWidths[1] = file.ReadInteger("Misc", "Column1Width", 200);
+    s.columnWidths[2] = file.ReadInteger("Misc", "Column2Width", 300);
+    return s;
 }

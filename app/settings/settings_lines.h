@@ -20,6 +20,11 @@ std::vector<std::string> SettingsLines(const WindowSettings& settings);
 // in the middle leaves the file that was there before.
 void WriteSettingsFile(const std::string& path, const WindowSettings& settings);
 
+// The window's look and geometry as the file gives them, each key by its rule below or its
+// default; positions and extents are bounded far beyond any screen. A font name that the file
+// leaves empty comes back empty: the pane keeps its face.
+WindowSettings ReadWindowSettings(const IniFile& file);
+
 // A "[Display]" key: shown unless the value is 0 (missing or malformed: shown).
 bool ReadPaneShown(const IniFile& file, std::string_view key);
 // Exactly 1 (missing or malformed: 1) keeps the window on top.

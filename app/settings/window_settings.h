@@ -1,6 +1,6 @@
 #pragma once
 // What "Plovix.cfg" keeps of the window: its look and its geometry, as plain values.
-#include "platform/tcolor.h"
+#include "platform/core/tcolor.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 #include "app/spool/incoming_message.h"
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
-#include "platform/files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/files.h"
+#include "platform/core/named_mutex.h"
 
 #include <cerrno>
 #include <cstdint>

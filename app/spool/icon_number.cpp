@@ -1,6 +1,6 @@
 #include "app/spool/icon_number.h"
 
-#include "platform/whole_number.h"
+#include "platform/core/whole_number.h"
 
 std::int32_t IconNumberOf(const std::vector<std::string>& args) {
     constexpr std::int32_t NoIcon = -1;

@@ -4,7 +4,7 @@
 // process while it grows, so a slow writer holds up no other hand-off; under the spool lock it
 // then only becomes its numbered message file. Raises InOutError when the input cannot be read
 // or the file cannot be written; the private file then goes.
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 #include <cstdint>
 #include <memory>

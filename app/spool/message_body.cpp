@@ -1,8 +1,8 @@
 #include "app/spool/message_body.h"
 
 #include "app/spool/spool_files.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "platform/core/files.h"
+#include "platform/core/text_file.h"
 
 namespace {
 

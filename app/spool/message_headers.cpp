@@ -2,8 +2,8 @@
 
 #include "app/headers/header_decoder.h"
 #include "app/spool/spool_files.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "platform/core/files.h"
+#include "platform/core/text_file.h"
 
 #include <string_view>
 

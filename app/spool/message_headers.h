@@ -2,7 +2,7 @@
 // What the new-mail list shows of a spool message file: its icon number and the decoded From,
 // Subject and To values of its header block.
 // Fails only where the icon line's first word is no whole number: InOutError 106, as readInteger.
-#include "platform/text_reader.h"
+#include "platform/core/text_reader.h"
 
 #include <cstddef>
 #include <cstdint>

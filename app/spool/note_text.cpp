@@ -1,6 +1,6 @@
 #include "app/spool/note_text.h"
 
-#include "platform/whole_number.h"
+#include "platform/core/whole_number.h"
 
 std::string NoteText(std::string_view noteTemplate, std::int32_t number) {
     std::string note(noteTemplate);

@@ -2,7 +2,7 @@
 
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 void EmptySpool(const std::string& folder, std::int32_t& counter) {
     SpoolLock lock = TakeSpoolLock(folder);

@@ -1,9 +1,9 @@
 #include "app/spool/spool_files.h"
 
-#include "platform/busy_wait.h"
-#include "platform/files.h"
-#include "platform/inout_error.h"
-#include "platform/text_file.h"
+#include "platform/core/busy_wait.h"
+#include "platform/core/files.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/text_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "app/spool/spool_lock.h"
 
-#include "platform/process_messages.h"
+#include "platform/core/process_messages.h"
 
 SpoolLock TakeSpoolLock(const std::string& folder) {
     const std::string path = folder + "/KestrovaPlovixWrite";

@@ -2,7 +2,7 @@
 // The spool lock: the named mutex "KestrovaPlovixWrite" in the program folder, held by one process
 // at a time while it touches any spool file. The guard releases it on every way out of a scope,
 // an InOutError included, so no other process waits for ever.
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // What the hand-off in main leaves for the window, which main loads only after it: the window's
 // FormCreate goes on from here. Qt-free, like everything on the delivering path.
-#include "platform/inout_error.h"
-#include "platform/named_mutex.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/named_mutex.h"
 
 #include <cstdint>
 #include <functional>

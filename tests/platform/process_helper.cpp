@@ -5,9 +5,9 @@
 //                      prints "taken", then holds it like hold
 //   open <file>        opens the file for reading only, prints "open", keeps it open until
 //                      standard input ends
-#include "platform/inout_error.h"
-#include "platform/named_mutex.h"
-#include "platform/process_messages.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/named_mutex.h"
+#include "platform/core/process_messages.h"
 
 #include <cstdio>
 #include <cstring>

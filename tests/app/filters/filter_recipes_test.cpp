@@ -2,11 +2,11 @@
 // three messages into a mailbox and hands a copy of each to plovix, whose rows then show them.
 // This test program is the display instance of a program folder of its own; a second case leaves
 // the display instance to the filter's run, which must not keep the filter waiting.
-#include "app/pvx_u1.h"
-#include "app/spool/poller.h"
-#include "platform/handler_guard.h"
-#include "platform/named_mutex.h"
-#include "platform/report_list.h"
+#include "app/window/poller.h"
+#include "app/window/pvx_u1.h"
+#include "platform/core/named_mutex.h"
+#include "platform/widgets/handler_guard.h"
+#include "platform/widgets/report_list.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/temp_folder.h"

@@ -4,7 +4,7 @@
 #include "app/settings/ini_file.h"
 #include "app/settings/language_file.h"
 #include "app/settings/language_texts.h"
-#include "platform/inout_error.h"
+#include "platform/core/inout_error.h"
 #include "tests/platform/temp_folder.h"
 
 #include <algorithm>

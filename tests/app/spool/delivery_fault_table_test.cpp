@@ -3,7 +3,7 @@
 // preloaded, then one clean delivery after it. Whatever fails, the status tells whether the
 // message is in the spool, nothing spooled before is replaced or torn, and the numbering goes on.
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
 #include "tests/platform/fault_injector.h"
 

@@ -2,7 +2,7 @@
 // wants a window manager), with another program's window active: xev, which logs the keys it gets.
 // The display instance is found by the pid in its lock file, never by following the run.
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
 #include "tests/platform/file_size_limit.h"
 

@@ -1,7 +1,7 @@
 // The hand-off in this process, on a spool in a temporary folder.
 #include "app/spool/hand_off.h"
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 

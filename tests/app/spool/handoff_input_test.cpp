@@ -1,7 +1,7 @@
 // Messages that do not come as a regular file: standard input with "-", a FIFO, /dev/stdin.
 // They are taken in before the spool lock, so a slow writer holds up no other hand-off.
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
 #include "tests/platform/file_size_limit.h"
 

@@ -1,6 +1,6 @@
 // Runs of the real executable, each in a program folder of its own.
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
 
 #include <algorithm>

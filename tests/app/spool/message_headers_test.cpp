@@ -1,6 +1,6 @@
 #include "app/spool/message_headers.h"
 
-#include "platform/inout_error.h"
+#include "platform/core/inout_error.h"
 #include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>

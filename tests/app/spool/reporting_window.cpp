@@ -4,8 +4,8 @@
 // gives up the instance mutex as the real window's shutdown does and reports "closed".
 #include "app/spool/lock_names.h"
 #include "app/window_arguments.h"
-#include "platform/detach.h"
-#include "platform/program_folder.h"
+#include "platform/core/detach.h"
+#include "platform/core/program_folder.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Spools in a bad state and runs killed midway: each bad state is one clear error, nothing spooled
 // is lost, and no run waits without end (the test's time limit catches a wait).
 #include "app/spool/spool_files.h"
-#include "platform/named_mutex.h"
+#include "platform/core/named_mutex.h"
 #include "tests/app/spool/program_copy.h"
 #include "tests/platform/case_name.h"
 

@@ -1,19 +1,31 @@
 #include "app/spool/spool_files.h"
-#include "platform/busy_wait.h"
-#include "platform/inout_error.h"
-#include "platform/text_file.h"
+#include "platform/core/busy_wait.h"
+#include "platform/core/inout_error.h"
+#include "platform/core/text_file.h"
 #include "tests/platform/case_name.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// True once another process holds the file's lock: a writer holds it from just after it made the
+// file, and until then a clean-up may take the file away and the writer makes it anew.
+bool lockedByAnother(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
 
 TEST(SpoolFileNames, LiveInTheFolderWithoutLeadingZeros) {
     EXPECT_EQ(CounterFilePath("/p"), "/p/msgno.txt");
@@ -167,8 +179,9 @@ TEST(AbandonedTemporaryFiles, OfTheSpoolGoWhenTheirWriterIsGone) {
         _exit(0);
     }
     const std::string growing = temporary + "/incoming.tmp" + std::to_string(writer);
-    for (int i = 0; i < 5000 && !std::filesystem::exists(growing); ++i)
+    for (int i = 0; i < 5000 && !lockedByAnother(growing); ++i)
         ::usleep(1000);
+    ASSERT_TRUE(lockedByAnother(growing)) << "the writer never locked " << growing;
 
     RemoveAbandonedTemporaryFiles(folder.path());
     EXPECT_TRUE(std::filesystem::exists(growing)) << "a live writer's file went";

@@ -1,6 +1,6 @@
 #include "app/spool/spool_lock.h"
-#include "platform/named_mutex.h"
-#include "platform/process_messages.h"
+#include "platform/core/named_mutex.h"
+#include "platform/core/process_messages.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 

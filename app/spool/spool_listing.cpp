@@ -1,0 +1,20 @@
+#include "app/spool/spool_listing.h"
+
+#include "app/spool/spool_files.h"
+#include "app/spool/spool_lock.h"
+
+void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list) {
+    RemoveAbandonedTemporaryFiles(folder);
+    SpoolLock lock = TakeSpoolLock(folder);
+    position.messageCount = 0;
+    position.messageCount = ReadCounter(folder);
+    if (position.messageCount <= position.lastShownNumber) return;
+    for (const std::int32_t n :
+         SpooledMessageNumbers(folder, position.lastShownNumber + 1, position.messageCount)) {
+        position.lastShownNumber = n;
+        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n);
+        if (!headers) continue;
+        list(n, *headers);
+    }
+    position.lastShownNumber = position.messageCount;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The new-mail poll's reading of the spool, without the window: which messages are new since the
+// last poll and what their rows show. Raises platform::InOutError at the failing step; the spool
+// lock is released on every way out.
+#include "app/spool/message_headers.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Where the poll stands in the spool's numbering.
+struct ListingPosition {
+    // The counter as the last poll read it (0 while it is being read).
+    std::int32_t& messageCount;
+    // The highest number handled: listed, or found without a file, or found unreadable.
+    std::int32_t& lastShownNumber;
+};
+
+// Called once per new message, in number order, while the spool lock is held.
+using ListMessage = std::function<void(std::int32_t number, const MessageHeaders& headers)>;
+
+// Removes abandoned temporary files, takes the spool lock and reads the counter into
+// position.messageCount; when it lies above position.lastShownNumber, calls list for each message
+// file numbered between them, then leaves lastShownNumber at the counter. A number counts as
+// handled once it is read, so that a file that cannot be read is reported once and the messages
+// listed before it are never listed twice; numbers without a file are handled without a look.
+void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list);

@@ -1,0 +1,78 @@
+// The new-mail poll of the display instance: Timer1 ticks every 500 ms, and each tick lists the
+// messages that the spool got since the last one.
+#include "app/window/poller.h"
+
+#include "app/spool/message_headers.h"
+#include "app/spool/note_text.h"
+#include "app/spool/spool_listing.h"
+#include "app/window/pvx_u1.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/system_text.h"
+#include "platform/widgets/file_watch.h"
+#include "platform/widgets/font_record.h"
+#include "platform/widgets/handler_guard.h"
+#include "platform/widgets/panel.h"
+#include "platform/widgets/report_list.h"
+
+#include <QTimer>
+
+namespace {
+
+void showCells(QTreeWidgetItem& row, const platform::CodePage& codePage) {
+    for (int column = 0; column < row.columnCount(); ++column) {
+        const QByteArray bytes = row.data(column, HeaderBytesRole).toByteArray();
+        row.setText(column, codePage.ToUnicode(std::string_view(bytes.constData(), bytes.size())));
+    }
+}
+
+} // namespace
+
+void TForm1::Timer1Timer(QObject*) {
+    // Stopped for the whole poll, so no second poll starts while this one waits for the spool
+    // lock; the lock is released before the error dialog opens, which leaves the polls going on.
+    Timer1->stop();
+    pollGuard_.run([this] { pollSpool(); });
+    if (closeStarted_) return;
+    Timer1->start();
+    // From the first tick on: a poll while the window is still being mapped keeps a window
+    // manager (openbox) from activating the window when asked to at once.
+    if (auto* watch = findChild<platform::FileChangeWatch*>()) watch->setEnabled(true);
+}
+
+void TForm1::watchCounterFile() {
+    // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
+    // second poll, and the poll that runs reads the counter after the change anyway.
+    auto* watch = new platform::FileChangeWatch(
+        Folder(), "msgno.txt",
+        [this] {
+            if (Timer1->isActive()) Timer1Timer(Timer1);
+        },
+        this);
+    watch->setEnabled(false);
+}
+
+void TForm1::pollSpool() {
+    // The decoded bytes are shown in the list font's character set.
+    const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
+    ListNewMessages(Folder(), {MessageCount, LastShownNumber},
+                    [&](std::int32_t number, const MessageHeaders& headers) {
+                        addMessageRow(number, headers, listCodePage);
+                        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
+                    });
+}
+
+void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,
+                           const platform::CodePage& codePage) {
+    QTreeWidgetItem* row = ListView1->addRow({QString(), QString(), QString()}, headers.iconNumber);
+    row->setData(0, MessageNumberRole, number);
+    const std::string* cells[] = {&headers.from, &headers.subject, &headers.to};
+    for (int column = 0; column < 3; ++column)
+        row->setData(column, HeaderBytesRole, QByteArray::fromStdString(*cells[column]));
+    showCells(*row, codePage);
+}
+
+void TForm1::showRowTexts() {
+    const platform::CodePage codePage(platform::FontRecordOf(*ListView1).charset);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        showCells(*ListView1->topLevelItem(i), codePage);
+}

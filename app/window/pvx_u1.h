@@ -1,0 +1,175 @@
+#pragma once
+// The main window Form1 of the class TForm1, and the process-wide state of its unit.
+#include "app/spool/startup_state.h"
+#include "colmemo/widget/color_memo.h"
+#include "platform/widgets/color_picker.h"
+#include "platform/widgets/font_picker.h"
+#include "platform/widgets/handler_guard.h"
+#include "platform/widgets/image_list.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+struct MessageHeaders;
+class QAction;
+class QActionGroup;
+class QMenu;
+
+class QTimer;
+
+namespace platform {
+class CodePage;
+class OuterBoundsKeeper;
+class Panel;
+class ReportList;
+class Splitter;
+class TopStackLayout;
+} // namespace platform
+
+// Process-wide state of the unit, one value each per process.
+extern bool FormReady;
+extern std::int32_t LastShownNumber;
+extern std::string LanguageName;
+extern std::int32_t MessageCount;
+// Its first "%s" stands for a message number in decimal.
+extern std::string NoteTemplate;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds the window with the creation values of all its components, then runs FormCreate,
+    // which goes on from what the hand-off left: a run without arguments, a display instance, or
+    // a hand-off that failed.
+    explicit TForm1(StartupState startup);
+    ~TForm1() override;
+
+    // Panes, top to bottom; Memo2 lies beneath Memo1.
+    platform::Panel* Panel1;
+    platform::Splitter* Splitter1;
+    platform::ReportList* ListView1;
+    platform::Splitter* Splitter2;
+    TColorMemo* Memo1;
+    TColorMemo* Memo2;
+
+    // PopupMenu1 and its items, in order.
+    QMenu* PopupMenu1;
+    QAction* AlwaysOnTop1;
+    QAction* N4;
+    QAction* Note1;
+    QAction* List1;
+    QAction* Message1;
+    QAction* N3;
+    QAction* SetNoteBkgColor1;
+    QAction* SetListBkgColor1;
+    QAction* SetTextBkgColor1;
+    QAction* N1;
+    QAction* SetNoteFont1;
+    QAction* SetListFont1;
+    QAction* SetTextFont1;
+    QAction* SetQuotesColor1;
+    QAction* N2;
+    QMenu* Language1;
+
+    platform::ColorPicker ColorDialog1;
+    platform::FontPicker FontDialog1;
+    QTimer* Timer1;
+    platform::ImageList ImageList1;
+
+    // The first showing: applies the language that "Plovix.lng" records and builds the submenu.
+    void FormShow(QObject* Sender);
+    // Records name in "Plovix.lng" and sets the texts of its section; nothing without the file.
+    // Raises InOutError "Unable to write to <path>" before changing any text.
+    void ApplyLanguage(const std::string& name);
+    // The click of a language entry: checks it and applies its language.
+    void NyelvClick(QObject* Sender);
+
+    void FormCreate(QObject* Sender);
+    void FormKeyPress(QObject* Sender, QChar& Key);
+    // The new-mail poll of each tick: lists every message the spool got since the last one.
+    void Timer1Timer(QObject* Sender);
+    // The message viewer: loads the body of the selected row's message into Memo1 and shows it
+    // when Message1 is checked.
+    void ListView1Click(QObject* Sender);
+    // Runs on every way the window closes: empties the spool, writes "Plovix.cfg" and gives up
+    // the instance mutex. Raises platform::InOutError at the failing step; the window then stays.
+    void FormClose(QObject* Sender);
+
+    // The commands of PopupMenu1, one per item; Sender is the clicked item.
+    void AlwaysOnTop1Click(QObject* Sender);
+    void Note1Click(QObject* Sender);
+    void List1Click(QObject* Sender);
+    void Message1Click(QObject* Sender);
+    void SetNoteBkgColor1Click(QObject* Sender);
+    void SetListBkgColor1Click(QObject* Sender);
+    void SetTextBkgColor1Click(QObject* Sender);
+    void SetNoteFont1Click(QObject* Sender);
+    void SetListFont1Click(QObject* Sender);
+    void SetTextFont1Click(QObject* Sender);
+    void SetQuotesColor1Click(QObject* Sender);
+
+    // Shows each pane exactly when its menu item is checked: Panel1 for Note1, ListView1 for
+    // List1, Memo1 and Memo2 for Message1. The panes below move at once.
+    void ShowPanesAsChecked();
+    // Stays on top exactly when AlwaysOnTop1 is checked.
+    void StackAsChecked();
+    bool StaysOnTop() const;
+    // The background of the message pane: Memo1 and its backdrop Memo2 always take it together.
+    void SetMessagePaneColor(TColor color);
+
+    // The program folder the window works in: its spool, settings, language file and icons.
+    const std::string& Folder() const { return startup_.folder; }
+
+    // The outer bounds: left, top, width and height of the window's frame.
+    QRect Bounds() const;
+    void SetBounds(const QRect& bounds);
+
+  signals:
+    // The window was closed; the application's loop ends with it.
+    void Closed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // FormShow runs on the first showing only.
+    bool formShown_ = false;
+    // The radio group of the language entries.
+    QActionGroup* languageEntries_ = nullptr;
+
+    void pollSpool();
+    // Polls as soon as another process raises the counter, between Timer1's ticks, from the first
+    // tick on.
+    void watchCounterFile();
+    void addMessageRow(std::int32_t number, const MessageHeaders& headers,
+                       const platform::CodePage& codePage);
+    void createPanes();
+    // Memo1 over its backdrop Memo2, below Splitter2.
+    void createMessagePane();
+    void createPopupMenu();
+    void connectViewer();
+    // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
+    void passContextMenusUp();
+    // Face, size, color and character set of the pane's font through FontDialog1; the pane keeps
+    // its own style. False when the user cancelled.
+    bool pickFontFor(QWidget& pane);
+    // The rows' header bytes shown anew through the list font's character set.
+    void showRowTexts();
+
+    // What the hand-off left; the shutdown gives up the instance mutex through it.
+    StartupState startup_;
+    platform::TopStackLayout* stack_;
+    platform::OuterBoundsKeeper* bounds_;
+    // A poll error that persists is shown once.
+    platform::RepeatingGuard pollGuard_;
+    // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.
+    std::uint64_t viewerClicks_ = 0;
+    // FormClose began: the poll's timer stays stopped from then on.
+    bool closeStarted_ = false;
+};
+
+// The single window of the process, from the start of its construction to its destruction.
+extern TForm1* Form1;

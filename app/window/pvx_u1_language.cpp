@@ -1,0 +1,112 @@
+// The language file's side of the window: a language's texts on the list's columns, the menu and
+// the note, the language submenu, and the first showing that applies the recorded language.
+#include "app/window/pvx_u1.h"
+
+#include "app/settings/actual_language.h"
+#include "app/settings/ini_file.h"
+#include "app/settings/language_file.h"
+#include "app/settings/language_texts.h"
+#include "app/spool/note_text.h"
+#include "platform/codepage/system_text.h"
+#include "platform/core/busy_wait.h"
+#include "platform/core/file_bytes.h"
+#include "platform/core/files.h"
+#include "platform/widgets/handler_guard.h"
+#include "platform/widgets/panel.h"
+#include "platform/widgets/report_list.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <array>
+
+namespace {
+
+constexpr int ColumnCount = 3;
+
+// The targets of the captions after the three columns, in the order of the key table.
+std::array<QAction*, CaptionKeys.size() - ColumnCount> menuCaptionTargets(TForm1& form) {
+    return {form.SetNoteBkgColor1,
+            form.SetListBkgColor1,
+            form.SetTextBkgColor1,
+            form.SetNoteFont1,
+            form.SetListFont1,
+            form.SetTextFont1,
+            form.SetQuotesColor1,
+            form.Language1->menuAction(),
+            form.AlwaysOnTop1,
+            form.Note1,
+            form.List1,
+            form.Message1};
+}
+
+// Each caption is set as soon as it is read, as the key table orders them.
+void setCaptions(TForm1& form, const LanguageTexts& texts) {
+    for (int column = 0; column < ColumnCount; ++column)
+        form.ListView1->setColumnCaption(column, platform::SystemText(texts.captions[column]));
+    const auto targets = menuCaptionTargets(form);
+    for (size_t i = 0; i < targets.size(); ++i)
+        targets[i]->setText(platform::SystemText(texts.captions[ColumnCount + i]));
+}
+
+// An entry's name is kept as the file's bytes: its caption need not give them back.
+std::string entryName(const QAction& entry) {
+    return entry.data().toByteArray().toStdString();
+}
+
+} // namespace
+
+void TForm1::ApplyLanguage(const std::string& name) {
+    const std::string path = LanguageFilePath(Folder());
+    if (!platform::FileExists(path)) return;
+    // The texts come from the file as written, which differs from the one read only in "Actual".
+    const IniFile file = IniFile::FromText(RecordLanguage(path, name));
+    LanguageName = name;
+    const LanguageTexts texts = ReadLanguageTexts(file, name);
+    setCaptions(*this, texts);
+    NoteTemplate = texts.noteTemplate;
+    Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
+    platform::WaitWhileFileIsBusy(path);
+}
+
+void TForm1::FormShow(QObject*) {
+    const std::string path = LanguageFilePath(Folder());
+    if (!platform::FileExists(path)) return;
+    const std::string name = RecordedLanguage(IniFile::Read(path));
+    LanguageName = name;
+    platform::WaitWhileFileIsBusy(path);
+    ApplyLanguage(name);
+
+    if (!languageEntries_) languageEntries_ = new QActionGroup(this);
+    for (const std::string& entryText : LanguageEntries(platform::ReadFileBytes(path))) {
+        auto* entry = new QAction(platform::SystemText(entryText), this);
+        entry->setData(QByteArray::fromStdString(entryText));
+        entry->setCheckable(true);
+        // Checked before it joins the group, so that the entries made before keep their marks.
+        entry->setChecked(entryText == LanguageName);
+        languageEntries_->addAction(entry);
+        connect(entry, &QAction::triggered, this,
+                [this, entry] { platform::Guarded([&] { NyelvClick(entry); }); });
+        Language1->addAction(entry);
+    }
+}
+
+void TForm1::NyelvClick(QObject* Sender) {
+    auto* entry = qobject_cast<QAction*>(Sender);
+    if (!entry) return;
+    // One group: checking this entry clears the mark of the others.
+    entry->setChecked(true);
+    ApplyLanguage(entryName(*entry));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A change of the stacking shows the window anew; only the first showing is FormShow's.
+    if (formShown_) return;
+    formShown_ = true;
+    // Right after the window is up, so that an error dialog of the language file never holds it back.
+    QTimer::singleShot(0, this, [this] { platform::Guarded([this] { FormShow(this); }); });
+}

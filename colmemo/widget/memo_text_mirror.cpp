@@ -1,0 +1,200 @@
+#include "colmemo/widget/memo_text_mirror.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// Characters that the document does not keep as text inside a line.
+bool isStructural(char16_t unit) {
+    return unit == u'\n' || unit == u'\r' || unit == 0x2028 || unit == 0x2029 || unit == 0xFDD0 ||
+           unit == 0xFDD1;
+}
+
+} // namespace
+
+MemoTextMirror::MemoTextMirror(const QTextDocument& document, int charset)
+    : document_(document), charset_(charset), codePage_(charset) {
+    invalidateAll();
+}
+
+void MemoTextMirror::SetCharset(int charset) {
+    charset_ = charset;
+    codePage_ = platform::CodePage(charset);
+    invalidateAll();
+}
+
+void MemoTextMirror::invalidateAll() {
+    lines_.assign(static_cast<size_t>(document_.blockCount()), Line{});
+    startsValid_ = false;
+    textValid_ = false;
+}
+
+void MemoTextMirror::DocumentChanged(int position, int, int added) {
+    startsValid_ = false;
+    textValid_ = false;
+    const auto oldCount = static_cast<std::int32_t>(lines_.size());
+    const std::int32_t newCount = document_.blockCount();
+    const QTextBlock first = document_.findBlock(position);
+    const QTextBlock last = document_.findBlock(position + added);
+    const std::int32_t firstLine = first.isValid() ? first.blockNumber() : newCount - 1;
+    const std::int32_t lastNew = last.isValid() ? last.blockNumber() : newCount - 1;
+    const std::int32_t lastOld = lastNew - (newCount - oldCount);
+    if (firstLine < 0 || lastNew < firstLine || lastOld < firstLine - 1 || lastOld >= oldCount) {
+        invalidateAll();
+        return;
+    }
+    // The lines from firstLine to lastOld became the lines from firstLine to lastNew.
+    lines_.erase(lines_.begin() + firstLine, lines_.begin() + lastOld + 1);
+    const std::int32_t insertedLines = lastNew - firstLine + 1;
+    lines_.insert(lines_.begin() + firstLine, static_cast<size_t>(insertedLines), Line{});
+}
+
+void MemoTextMirror::convert(std::int32_t number, Line& line) const {
+    const QString text = document_.findBlockByNumber(number).text();
+    line.unitBytes.clear();
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii && codePage_.IsAsciiTransparent()) {
+        line.bytes = text.toStdString();
+    } else {
+        line.bytes = codePage_.FromUnicode(text, &line.unitBytes);
+        bool oneBytePerUnit = line.bytes.size() == static_cast<size_t>(text.size());
+        for (size_t u = 0; oneBytePerUnit && u < line.unitBytes.size(); ++u)
+            oneBytePerUnit = line.unitBytes[u] == static_cast<std::int32_t>(u);
+        if (oneBytePerUnit) line.unitBytes.clear();
+    }
+    line.converted = true;
+}
+
+const MemoTextMirror::Line& MemoTextMirror::line(std::int32_t number) const {
+    Line& found = lines_[static_cast<size_t>(number)];
+    if (!found.converted) convert(number, found);
+    return found;
+}
+
+void MemoTextMirror::ensureStarts() const {
+    if (startsValid_) return;
+    // A change that reached us without its notification shows as a different block count.
+    if (static_cast<std::int32_t>(lines_.size()) != document_.blockCount())
+        const_cast<MemoTextMirror*>(this)->invalidateAll();
+    starts_.resize(lines_.size() + 1);
+    std::int32_t start = 0;
+    for (size_t n = 0; n < lines_.size(); ++n) {
+        starts_[n] = start;
+        start += static_cast<std::int32_t>(line(static_cast<std::int32_t>(n)).bytes.size()) + 2;
+    }
+    starts_[lines_.size()] = start;
+    startsValid_ = true;
+}
+
+std::int32_t MemoTextMirror::BlockCount() const {
+    ensureStarts();
+    return static_cast<std::int32_t>(lines_.size());
+}
+
+std::int32_t MemoTextMirror::LineStart(std::int32_t number) const {
+    ensureStarts();
+    if (number < 0 || number >= static_cast<std::int32_t>(lines_.size())) return -1;
+    return starts_[static_cast<size_t>(number)];
+}
+
+std::int32_t MemoTextMirror::LineLength(std::int32_t number) const {
+    return static_cast<std::int32_t>(LineBytes(number).size());
+}
+
+std::string_view MemoTextMirror::LineBytes(std::int32_t number) const {
+    ensureStarts();
+    if (number < 0 || number >= static_cast<std::int32_t>(lines_.size())) return {};
+    return line(number).bytes;
+}
+
+std::int32_t MemoTextMirror::TextLength() const {
+    ensureStarts();
+    return starts_.back() - 2;
+}
+
+const std::string& MemoTextMirror::Text() const {
+    if (textValid_) return text_;
+    ensureStarts();
+    text_.clear();
+    text_.reserve(static_cast<size_t>(TextLength()));
+    for (size_t n = 0; n < lines_.size(); ++n) {
+        if (n > 0) text_ += "\r\n";
+        text_ += lines_[n].bytes;
+    }
+    textValid_ = true;
+    return text_;
+}
+
+std::int32_t MemoTextMirror::LineOfByte(std::int32_t index) const {
+    ensureStarts();
+    const auto found = std::upper_bound(starts_.begin(), starts_.end() - 1, index);
+    const auto number = static_cast<std::int32_t>(found - starts_.begin()) - 1;
+    return std::clamp<std::int32_t>(number, 0, static_cast<std::int32_t>(lines_.size()) - 1);
+}
+
+std::int32_t MemoTextMirror::UnitAtOrBefore(std::int32_t number, std::int32_t byteInLine) const {
+    if (LineStart(number) < 0) return 0;
+    const Line& found = line(number);
+    const auto length = static_cast<std::int32_t>(found.bytes.size());
+    byteInLine = std::clamp(byteInLine, 0, length);
+    if (found.unitBytes.empty()) return byteInLine;
+    const auto at = std::upper_bound(found.unitBytes.begin(), found.unitBytes.end(), byteInLine);
+    // The closing entry stands for the line's end; units of one character share its first byte.
+    auto unit = static_cast<std::int32_t>(at - found.unitBytes.begin()) - 1;
+    while (unit > 0 &&
+           found.unitBytes[static_cast<size_t>(unit - 1)] == found.unitBytes[static_cast<size_t>(unit)])
+        --unit;
+    return unit;
+}
+
+std::int32_t MemoTextMirror::UnitAtOrAfter(std::int32_t number, std::int32_t byteInLine) const {
+    if (LineStart(number) < 0) return 0;
+    const Line& found = line(number);
+    const auto length = static_cast<std::int32_t>(found.bytes.size());
+    byteInLine = std::clamp(byteInLine, 0, length);
+    if (found.unitBytes.empty()) return byteInLine;
+    const auto at = std::lower_bound(found.unitBytes.begin(), found.unitBytes.end(), byteInLine);
+    return static_cast<std::int32_t>(at - found.unitBytes.begin());
+}
+
+std::int32_t MemoTextMirror::ByteOfUnit(std::int32_t number, std::int32_t unit) const {
+    if (LineStart(number) < 0) return 0;
+    const Line& found = line(number);
+    if (found.unitBytes.empty()) return std::clamp(unit, 0, static_cast<std::int32_t>(found.bytes.size()));
+    const auto last = static_cast<std::int32_t>(found.unitBytes.size()) - 1;
+    return found.unitBytes[static_cast<size_t>(std::clamp(unit, 0, last))];
+}
+
+QString MemoTextMirror::ToDocumentText(std::string_view bytes) const {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    size_t from = 0;
+    for (;;) {
+        const size_t lineEnd = bytes.find("\r\n", from);
+        appendSegment(
+            bytes.substr(from, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - from),
+            out);
+        if (lineEnd == std::string_view::npos) break;
+        out += QChar(u'\n');
+        from = lineEnd + 2;
+    }
+    return out;
+}
+
+void MemoTextMirror::appendSegment(std::string_view bytes, QString& out) const {
+    std::vector<std::int32_t> offsets;
+    const QString text = codePage_.ToUnicode(bytes, &offsets);
+    for (qsizetype u = 0; u < text.size(); ++u) {
+        if (!isStructural(text[u].unicode())) {
+            out += text[u];
+            continue;
+        }
+        // Each of these is one unit; its bytes run up to the next character's first byte.
+        for (std::int32_t b = offsets[static_cast<size_t>(u)]; b < offsets[static_cast<size_t>(u) + 1]; ++b)
+            out += QChar(static_cast<char16_t>(platform::EscapeBase +
+                                               static_cast<unsigned char>(bytes[static_cast<size_t>(b)])));
+    }
+}

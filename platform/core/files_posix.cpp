@@ -1,0 +1,82 @@
+#include "platform/core/files.h"
+
+#include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool FileExists(const std::string& path) {
+    return KindOf(path) == FileKind::Regular;
+}
+
+FileKind KindOf(const std::string& path) {
+    struct stat st {};
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &st); }) != 0) {
+        // A failing look (EIO, EACCES on the way) says nothing about the file: taking it for
+        // missing would let a writer start the spool over on top of its messages.
+        if (errno == ENOENT) return FileKind::Missing;
+        InOutError::raiseErrno(path);
+    }
+    if (S_ISREG(st.st_mode)) return FileKind::Regular;
+    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+    return FileKind::Other;
+}
+
+std::int64_t FileSize(const std::string& path) {
+    struct stat st {};
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &st); }) != 0) InOutError::raiseErrno(path);
+    return st.st_size;
+}
+
+void MakeFolder(const std::string& path) {
+    if (Uninterrupted([&] { return ::mkdir(path.c_str(), 0700); }) == 0) return;
+    const int err = errno;
+    if (err == EEXIST && KindOf(path) == FileKind::Folder) return;
+    errno = err;
+    InOutError::raiseErrno(path);
+}
+
+void OpenAndClose(const std::string& path) {
+    // Not blocking: whatever the name stands for, the open returns at once.
+    const int fd =
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
+    if (fd < 0) InOutError::raiseErrno(path);
+    CloseDescriptor(fd);
+}
+
+void DeleteFile(const std::string& path) {
+    if (Uninterrupted([&] { return ::unlink(path.c_str()); }) != 0) InOutError::raiseErrno(path);
+}
+
+std::vector<std::string> EntryNamesIn(const std::string& folder) {
+    DIR* dir = Uninterrupted([&] { return ::opendir(folder.empty() ? "/" : folder.c_str()); });
+    if (!dir) InOutError::raiseErrno(folder);
+    std::vector<std::string> names;
+    int readError = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno == EINTR) continue;
+            readError = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    if (readError != 0) {
+        errno = readError;
+        InOutError::raiseErrno(folder);
+    }
+    return names;
+}
+
+} // namespace platform

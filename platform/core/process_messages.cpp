@@ -1,0 +1,23 @@
+#include "platform/core/process_messages.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+namespace {
+MessagePump currentPump = nullptr;
+}
+
+void ProcessMessages() {
+    if (currentPump)
+        currentPump();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void SetMessagePump(MessagePump pump) {
+    currentPump = pump;
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/widgets/file_watch.h"
+
+#include "platform/core/interrupted.h"
+
+#include <QSocketNotifier>
+
+#include <climits>
+#include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace platform {
+
+FileChangeWatch::FileChangeWatch(const std::string& folder, std::string name, std::function<void()> changed,
+                                 QObject* parent)
+    : QObject(parent), name_(std::move(name)), changed_(std::move(changed)) {
+    fd_ = Uninterrupted([] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); });
+    if (fd_ < 0) return;
+    // A file replaced by a rename arrives as IN_MOVED_TO; one rewritten in place as IN_CLOSE_WRITE.
+    if (::inotify_add_watch(fd_, folder.empty() ? "/" : folder.c_str(),
+                            IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) < 0) {
+        CloseDescriptor(fd_);
+        fd_ = -1;
+        return;
+    }
+    auto* notifier = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
+}
+
+FileChangeWatch::~FileChangeWatch() {
+    if (fd_ >= 0) CloseDescriptor(fd_);
+}
+
+void FileChangeWatch::readEvents() {
+    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    bool seen = false;
+    for (;;) {
+        const ssize_t n = Uninterrupted([&] { return ::read(fd_, buffer, sizeof buffer); });
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name_ == event->name) seen = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    // One call for a burst of events: a poll reads everything that is new at once.
+    if (seen && enabled_) changed_();
+}
+
+} // namespace platform

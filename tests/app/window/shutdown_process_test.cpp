@@ -1,0 +1,225 @@
+// Closing the real program's window under a window manager: what the spool and the program
+// folder hold afterwards, a delivering run during the close, and a kill while the settings are
+// written. xdotool finds the window and presses Escape, as a user would.
+#include "app/settings/settings_lines.h"
+#include "app/spool/spool_files.h"
+#include "app/window/pvx_u1.h"
+#include "platform/core/named_mutex.h"
+#include "platform/widgets/handler_guard.h"
+#include "platform/widgets/report_list.h"
+#include "tests/app/spool/program_copy.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A wait for another process, not a measurement.
+constexpr auto Patience = 20s;
+
+std::string message(const std::string& subject) {
+    return "From: a@example.org\r\nSubject: " + subject + "\r\nTo: b@example.org\r\n\r\nbody\r\n";
+}
+
+// The number of lines of a file whose every line ends in CR LF; 0 for anything else, a cut file
+// included.
+size_t linesOf(const std::string& bytes) {
+    if (!bytes.ends_with("\r\n")) return 0;
+    size_t lines = 0;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+// Runs xdotool and gives its first line of output.
+std::optional<std::string> xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{PVX_XDOTOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess run(argv);
+    std::optional<std::string> line = run.readLine(Patience);
+    run.wait();
+    return line;
+}
+
+class ShutdownProcessTest : public ::testing::Test {
+  protected:
+    std::string file(const std::string& name) const { return program.file(name); }
+
+    std::string messageFile(const std::string& subject) {
+        const std::string path = program.file("in-" + subject + ".eml");
+        WriteBytes(path, message(subject));
+        return path;
+    }
+    void deliver(const std::string& subject) {
+        ChildProcess run = program.start({messageFile(subject)}, Display::None);
+        ASSERT_EQ(run.wait(), 0) << run.errorOutput();
+    }
+
+    // The id of the window once it is shown.
+    std::string awaitWindow() {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::optional<std::string> id = xdotool({"search", "--name", "^Plovix! v6.0$"})) return *id;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "the window did not appear";
+        return {};
+    }
+    // The window manager has framed the window once it has told it the frame's extents: bounds
+    // read before that are the bare window's.
+    void awaitFrame(const std::string& window) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ChildProcess query({PVX_XPROP, "-id", window, "_NET_FRAME_EXTENTS"});
+            const std::optional<std::string> line = query.readLine(Patience);
+            query.wait();
+            if (line && line->find('=') != std::string::npos) return;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "the window got no frame";
+    }
+    void pressEscape(const std::string& window) { press(window, "Escape"); }
+    // New mail never takes the keyboard: as a user does, click the note pane first, and type once
+    // the window manager has made the window the active one.
+    void press(const std::string& window, const std::string& keys) {
+        xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1"});
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (xdotool({"getactivewindow"}) != window && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        xdotool({"key", keys});
+    }
+    // The display instance has closed its window once its instance mutex is free.
+    bool instanceEnded() {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (platform::NamedMutex::tryCreate(file("KestrovaPlovix"))) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    // Every entry of the program folder with its size and change time.
+    std::map<std::string, std::pair<std::intmax_t, std::int64_t>> snapshot() const {
+        std::map<std::string, std::pair<std::intmax_t, std::int64_t>> entries;
+        for (const auto& entry : fs::directory_iterator(program.folder())) {
+            struct stat st {};
+            ::lstat(entry.path().c_str(), &st);
+            entries[entry.path().filename().string()] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL +
+                                                                         st.st_mtim.tv_nsec};
+        }
+        return entries;
+    }
+
+    ProgramCopy program{WindowProgram::Real};
+};
+
+TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCounter) {
+    // Escape, and the window manager's close (what its close box and window menu send).
+    for (const char* keys : {"Escape", "alt+F4"}) {
+        SCOPED_TRACE(keys);
+        fs::remove(SettingsFilePath(program.folder()));
+        ChildProcess display = program.start({messageFile("one")}, Display::X);
+        const std::string window = awaitWindow();
+        deliver("two");
+        deliver("three");
+        ASSERT_EQ(ReadCounter(program.folder()), 3);
+        WriteBytes(MessageFilePath(program.folder(), 4), "-1\r\nstray\r\n");
+        press(window, keys);
+        ASSERT_TRUE(instanceEnded());
+        EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+        EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
+        for (const std::int32_t n : {1, 2, 3})
+            EXPECT_FALSE(fs::exists(MessageFilePath(program.folder(), n))) << n;
+        EXPECT_EQ(ReadBytes(MessageFilePath(program.folder(), 4)), "-1\r\nstray\r\n");
+        EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
+        fs::remove(MessageFilePath(program.folder(), 4));
+    }
+}
+
+TEST_F(ShutdownProcessTest, ARunWithoutArgumentsAndNoSpoolTouchesNothingButThePlovixCfg) {
+    const auto before = snapshot();
+    ChildProcess run = program.start({}, Display::X);
+    const std::string window = awaitWindow();
+    awaitFrame(window);
+    pressEscape(window);
+    EXPECT_EQ(run.wait(), 0) << run.errorOutput();
+    auto after = snapshot();
+    // Framed by a window manager, the unchanged window writes its creation values.
+    EXPECT_EQ(ReadBytes(SettingsFilePath(program.folder())),
+              ReadBytes(PVX_SETTINGS_FIXTURES "/creation.cfg"));
+    // The lock files and the language file are the system's own bookkeeping, not the spool.
+    for (const char* own :
+         {"Plovix.cfg", "Plovix.lng", "KestrovaPlovixWrite", "KestrovaPlovix", "KestrovaPlovixError"})
+        if (!before.count(own)) after.erase(own);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ShutdownProcessTest, ADeliveryDuringTheSettingsWriteEndsAtOnceAndWaitsForTheNextDisplayInstance) {
+    WriteBytes(SettingsFilePath(program.folder()), "[Misc]\r\nLeft=5\r\n");
+    ChildProcess display = program.start({messageFile("shown")}, Display::X);
+    const std::string window = awaitWindow();
+    // Holding "Plovix.cfg" open keeps the closing window between the clean-up and the write.
+    ChildProcess holder({PVX_PROCESS_HELPER, "open", SettingsFilePath(program.folder())});
+    ASSERT_EQ(holder.readLine(), "open");
+    pressEscape(window);
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (fs::exists(CounterFilePath(program.folder())) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_FALSE(fs::exists(CounterFilePath(program.folder()))) << "the spool was not emptied";
+
+    deliver("late");
+    EXPECT_EQ(ReadCounter(program.folder()), 1) << "numbering starts again";
+    EXPECT_EQ(ReadBytes(SettingsFilePath(program.folder())), "[Misc]\r\nLeft=5\r\n") << "still waiting";
+    holder.closeInput();
+    ASSERT_TRUE(instanceEnded());
+    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+    EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
+
+    // The next display instance, in this process, lists it at its first poll.
+    platform::SetErrorDialog([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    StartupState next;
+    next.folder = program.folder();
+    next.args = {"next.eml"};
+    next.messageCount = 2;
+    next.displayInstance = true;
+    {
+        TForm1 form(next);
+        form.Timer1Timer(form.Timer1);
+        ASSERT_EQ(form.ListView1->topLevelItemCount(), 1);
+        EXPECT_EQ(form.ListView1->topLevelItem(0)->text(1), QStringLiteral("late"));
+    }
+    platform::SetErrorDialog({});
+}
+
+TEST_F(ShutdownProcessTest, AKillWhileTheSettingsAreWrittenLeavesTheFileWhole) {
+    const std::string previous = "[Misc]\r\nLeft=7\r\n";
+    // Kills spread over the time from the key press to the end of the close: each one finds the
+    // file as it was or whole, never cut.
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        WriteBytes(SettingsFilePath(program.folder()), previous);
+        ChildProcess run = program.start({}, Display::X);
+        const std::string window = awaitWindow();
+        xdotool({"windowactivate", "--sync", window});
+        ChildProcess key({PVX_XDOTOOL, "key", "Escape"});
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
+        run.kill(SIGKILL);
+        run.wait();
+        key.wait();
+        const std::string now = ReadBytes(SettingsFilePath(program.folder()));
+        if (now == previous) continue;
+        EXPECT_EQ(linesOf(now), 36u) << now;
+    }
+}
+
+} // namespace

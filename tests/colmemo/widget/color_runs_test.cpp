@@ -1,0 +1,79 @@
+#include "colmemo/widget/color_runs.h"
+
+#include "tests/colmemo/core/key_descr_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr TColor red = 0x0000FF;
+constexpr TColor blue = 0xFF0000;
+constexpr TColor green = 0x008000;
+
+// Lays records over a map of exactly the covered range plus its closing entry, then builds runs.
+std::vector<TKeyDescr> runsOf(const std::vector<TKeyDescr>& records) {
+    TKeyDescrList list;
+    std::int32_t low = -1;
+    std::int32_t high = -1;
+    for (size_t i = 0; i < records.size(); ++i) {
+        list.Take(static_cast<std::int32_t>(i)) = records[i];
+        if (records[i].KeyStart == VacantKeyStart) continue;
+        if (low < 0 || records[i].KeyStart < low) low = records[i].KeyStart;
+        if (high < 0 || records[i].KeyEnd > high) high = records[i].KeyEnd;
+    }
+    std::vector<AttrEntry> map(static_cast<size_t>(high - low + 2));
+    ResolveOverlaps(list, low, std::span(map).first(map.size() - 1));
+    const std::int32_t count = BuildRuns(map, low, list);
+    if (list.Count() > count) {
+        EXPECT_EQ(list[count].KeyStart, VacantKeyStart) << "the end of the runs is marked";
+    }
+    return RecordsOf(list, 0, count);
+}
+
+TEST(ColorRuns, OverlapsAreSettledByZOrderThenByOrder) {
+    const struct {
+        const char* what;
+        std::vector<TKeyDescr> records;
+        std::vector<TKeyDescr> runs;
+    } rows[] = {
+        {"a quote with a selected character inside it",
+         {{4, 7, red, 0, 0}, {6, 6, 0, 254, 0}},
+         {{4, 5, red, 0, 0}, {6, 6, 0, 254, 0}, {7, 7, red, 0, 0}}},
+        {"the higher ZOrder wins where records overlap, whatever their order",
+         {{0, 5, blue, 3, 0}, {2, 3, red, 1, 0}},
+         {{0, 5, blue, 3, 0}}},
+        {"at equal ZOrder the later record wins",
+         {{0, 5, blue, 0, 0}, {2, 3, red, 0, 0}},
+         {{0, 1, blue, 0, 0}, {2, 3, red, 0, 0}, {4, 5, blue, 0, 0}}},
+        {"neighbours with equal attributes join into one run",
+         {{0, 1, red, 0, 0}, {2, 3, red, 0, 0}},
+         {{0, 3, red, 0, 0}}},
+        {"neighbours that differ only in the keyword mark stay apart",
+         {{0, 1, red, 0, 1}, {2, 3, red, 0, 0}},
+         {{0, 1, red, 0, 1}, {2, 3, red, 0, 0}}},
+        {"a gap between records gives no run",
+         {{0, 1, red, 0, 0}, {5, 6, green, 0, 0}},
+         {{0, 1, red, 0, 0}, {5, 6, green, 0, 0}}},
+        {"vacant records and records that end before they start are skipped",
+         {{VacantKeyStart, 9, blue, 9, 0}, {3, 2, blue, 9, 0}, {2, 4, red, 0, 0}},
+         {{2, 4, red, 0, 0}}},
+        {"a tab splits a run in two",
+         {{10, 20, red, 0, 0}, {14, 14, 0, 255, 0}},
+         {{10, 13, red, 0, 0}, {14, 14, 0, 255, 0}, {15, 20, red, 0, 0}}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(runsOf(row.records), row.runs) << row.what;
+}
+
+TEST(ColorRuns, RecordsReachingOutsideTheMapAreCutToIt) {
+    TKeyDescrList list;
+    list.Take(0) = {0, 100, red, 0, 0};
+    std::vector<AttrEntry> map(4);
+    ResolveOverlaps(list, 10, std::span(map).first(3));
+    EXPECT_EQ(BuildRuns(map, 10, list), 1);
+    EXPECT_EQ(list[0], (TKeyDescr{10, 12, red, 0, 0}));
+}
+
+} // namespace
