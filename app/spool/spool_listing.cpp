@@ -3,11 +3,17 @@
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 
-void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list) {
+void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
+                     const SpoolEmptied& emptied) {
     RemoveAbandonedTemporaryFiles(folder);
     SpoolLock lock = TakeSpoolLock(folder);
     position.messageCount = 0;
     position.messageCount = ReadCounter(folder);
+    // The counter never falls in one spool's numbering: only a clean-up restarts it.
+    if (position.messageCount < position.lastShownNumber) {
+        emptied();
+        position.lastShownNumber = 0;
+    }
     if (position.messageCount <= position.lastShownNumber) return;
     for (const std::int32_t n :
          SpooledMessageNumbers(folder, position.lastShownNumber + 1, position.messageCount)) {

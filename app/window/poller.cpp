@@ -54,11 +54,18 @@ void TForm1::watchCounterFile() {
 void TForm1::pollSpool() {
     // The decoded bytes are shown in the list font's character set.
     const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
-    ListNewMessages(Folder(), {MessageCount, LastShownNumber},
-                    [&](std::int32_t number, const MessageHeaders& headers) {
-                        addMessageRow(number, headers, listCodePage);
-                        Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
-                    });
+    ListNewMessages(
+        Folder(), {MessageCount, LastShownNumber},
+        [&](std::int32_t number, const MessageHeaders& headers) {
+            addMessageRow(number, headers, listCodePage);
+            Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
+        },
+        [this] { forgetListedMessages(); });
+}
+
+void TForm1::forgetListedMessages() {
+    ListView1->clear();
+    Panel1->setText(QString());
 }
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,

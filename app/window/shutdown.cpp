@@ -2,12 +2,35 @@
 // up last, so that a new display instance never reads settings that are still being written.
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_cleanup.h"
+#include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
 #include "app/window/settings_file.h"
 #include "platform/core/busy_wait.h"
 #include "platform/widgets/input_pause.h"
+#include "platform/widgets/report_list.h"
 
 #include <QTimer>
+
+void TForm1::cleanUpSpool() {
+    try {
+        if (startup_.args.empty()) {
+            EmptySpool(Folder(), MessageCount);
+            return;
+        }
+        if (!listedAtClose_) {
+            listedAtClose_.emplace();
+            for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+                listedAtClose_->insert(ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
+        }
+        CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount);
+    } catch (const UnreadableCounter&) {
+        // Shown once; a counter that stays damaged must not keep the user from closing the
+        // window, which then leaves the spool as it is.
+        if (counterErrorShown_) return;
+        counterErrorShown_ = true;
+        throw;
+    }
+}
 
 void TForm1::FormClose(QObject*) {
     if (!FormReady) return;
@@ -17,7 +40,7 @@ void TForm1::FormClose(QObject*) {
     // The waits below handle window messages; a click must not start a handler that waits for
     // the spool lock that this one holds.
     const platform::UserInputPause pause;
-    EmptySpool(Folder(), MessageCount);
+    cleanUpSpool();
     const std::string settings = SettingsFilePath(Folder());
     platform::WaitWhileFileIsBusy(settings);
     WriteSettings(*this);

@@ -1,6 +1,7 @@
 #include "platform/core/file_bytes.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,7 +17,7 @@ class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) CloseDescriptor(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -26,7 +27,7 @@ class Descriptor {
     bool close() {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return CloseDescriptor(fd) == 0;
     }
 
   private:
@@ -43,12 +44,13 @@ template <class CleanUp> [[noreturn]] void raiseAfter(const std::string& path, C
 
 // O_NONBLOCK keeps a FIFO or a device from holding the open; such files are refused after it.
 int openRegular(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        Uninterrupted([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0) InOutError::raiseErrno(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) raiseAfter(path, [fd] { ::close(fd); });
+    if (Uninterrupted([&] { return ::fstat(fd, &st); }) != 0) raiseAfter(path, [fd] { CloseDescriptor(fd); });
     if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+        CloseDescriptor(fd);
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         InOutError::raiseErrno(path);
     }
@@ -57,7 +59,7 @@ int openRegular(const std::string& path, int flags) {
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = Uninterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -73,8 +75,10 @@ bool folderRefusesNewFile(int err) {
 }
 
 void writeInPlace(const std::string& path, Descriptor& file, std::string_view bytes) {
-    if (::lseek(file.get(), 0, SEEK_SET) != 0 || !writeAll(file.get(), bytes) ||
-        ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 || !file.close())
+    if (Uninterrupted([&] { return ::lseek(file.get(), 0, SEEK_SET); }) != 0 ||
+        !writeAll(file.get(), bytes) ||
+        Uninterrupted([&] { return ::ftruncate(file.get(), static_cast<off_t>(bytes.size())); }) != 0 ||
+        !file.close())
         InOutError::raiseErrno(path);
 }
 
@@ -85,7 +89,7 @@ std::string ReadFileBytes(const std::string& path) {
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        const ssize_t n = Uninterrupted([&] { return ::read(file.get(), chunk, sizeof chunk); });
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -99,27 +103,31 @@ std::string ReadFileBytes(const std::string& path) {
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     Descriptor file(openRegular(path, O_WRONLY));
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
     // A link stays a link: the file it leads to is the one replaced.
-    char* resolved = ::realpath(path.c_str(), nullptr);
+    char* resolved = Uninterrupted([&] { return ::realpath(path.c_str(), nullptr); });
     if (!resolved) InOutError::raiseErrno(path);
     const std::string target = resolved;
     std::free(resolved);
 
     std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = Uninterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
     if (fd < 0) {
         if (!folderRefusesNewFile(errno)) InOutError::raiseErrno(path);
         writeInPlace(path, file, bytes);
         return;
     }
     Descriptor replacement(fd);
-    const auto removeTemporary = [&] { ::unlink(temporary.c_str()); };
+    const auto removeTemporary = [&] { Uninterrupted([&] { return ::unlink(temporary.c_str()); }); };
     // The file keeps its looks: permission bits, and its owner where this process may give it.
-    if (::fchmod(fd, st.st_mode & 07777) != 0) raiseAfter(path, removeTemporary);
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM) raiseAfter(path, removeTemporary);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || !replacement.close()) raiseAfter(path, removeTemporary);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) raiseAfter(path, removeTemporary);
+    if (Uninterrupted([&] { return ::fchmod(fd, st.st_mode & 07777); }) != 0)
+        raiseAfter(path, removeTemporary);
+    if (Uninterrupted([&] { return ::fchown(fd, st.st_uid, st.st_gid); }) != 0 && errno != EPERM)
+        raiseAfter(path, removeTemporary);
+    if (!writeAll(fd, bytes) || Uninterrupted([&] { return ::fsync(fd); }) != 0 || !replacement.close())
+        raiseAfter(path, removeTemporary);
+    if (Uninterrupted([&] { return ::rename(temporary.c_str(), target.c_str()); }) != 0)
+        raiseAfter(path, removeTemporary);
 }
 
 } // namespace platform

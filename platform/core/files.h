@@ -27,6 +27,10 @@ void MakeFolder(const std::string& path);
 // Opens the file for reading and closes it again: raises InOutError when it cannot be opened.
 void OpenAndClose(const std::string& path);
 
+// Gives the file at from the name to, which must be free: a file in the way is never replaced.
+// Raises InOutError naming from when that fails.
+void MoveFile(const std::string& from, const std::string& to);
+
 // Deletes the file; raises InOutError when that fails.
 void DeleteFile(const std::string& path);
 

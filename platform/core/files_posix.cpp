@@ -4,6 +4,7 @@
 #include "platform/core/interrupted.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -49,6 +50,16 @@ void OpenAndClose(const std::string& path) {
         Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0) InOutError::raiseErrno(path);
     CloseDescriptor(fd);
+}
+
+void MoveFile(const std::string& from, const std::string& to) {
+    if (Uninterrupted(
+            [&] { return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE); }) == 0)
+        return;
+    if (errno != EINVAL) InOutError::raiseErrno(from);
+    // A file system that cannot promise not to replace: a hard link fails on a name in use.
+    if (Uninterrupted([&] { return ::link(from.c_str(), to.c_str()); }) != 0) InOutError::raiseErrno(from);
+    if (Uninterrupted([&] { return ::unlink(from.c_str()); }) != 0) InOutError::raiseErrno(from);
 }
 
 void DeleteFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "platform/core/text_file.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 #include "platform/core/line_copy.h"
 #include "platform/core/whole_number.h"
 
@@ -29,7 +30,7 @@ constexpr size_t ReadPiece = size_t{64} * 1024;
 // Closes the descriptor with the last owner: a streaming reader's source holds it.
 struct Descriptor {
     explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() { ::close(fd); }
+    ~Descriptor() { CloseDescriptor(fd); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int fd;
@@ -38,11 +39,12 @@ struct Descriptor {
 // O_NONBLOCK: opening a FIFO or a device must not wait for its other end; such a file is then
 // refused before anything is read from it.
 std::shared_ptr<Descriptor> openRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0) InOutError::raiseErrno(path);
     auto file = std::make_shared<Descriptor>(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::fstat(fd, &st); }) != 0) InOutError::raiseErrno(path);
     if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
     return file;
 }
@@ -52,7 +54,7 @@ bool readPiece(int fd, const std::string& name, std::string& text) {
     const size_t size = text.size();
     text.resize(size + ReadPiece);
     for (;;) {
-        const ssize_t n = ::read(fd, text.data() + size, ReadPiece);
+        const ssize_t n = Uninterrupted([&] { return ::read(fd, text.data() + size, ReadPiece); });
         if (n >= 0) {
             text.resize(size + static_cast<size_t>(n));
             return n > 0;
@@ -86,12 +88,13 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // A rename would replace a file in the way whatever its mode: refuse what this user may not write.
 void checkReplaceable(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &st); }) != 0) {
         if (errno == ENOENT) return;
         InOutError::raiseErrno(path);
     }
     if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }) != 0)
+        InOutError::raiseErrno(path);
 }
 
 // Puts the file from in place of the file to, atomically: every reader, and a writer killed at any
@@ -100,12 +103,14 @@ void checkReplaceable(const std::string& path) {
 // than a whole hand-off; exchanging the two names and then deleting the old file is as atomic and
 // leaves the writing to the system's usual schedule.
 int replaceFile(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(from.c_str());
+    if (Uninterrupted([&] {
+            return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+        }) == 0) {
+        Uninterrupted([&] { return ::unlink(from.c_str()); });
         return 0;
     }
     // ENOENT: nothing to replace yet. EINVAL: a file system that cannot exchange names.
-    return ::rename(from.c_str(), to.c_str());
+    return Uninterrupted([&] { return ::rename(from.c_str(), to.c_str()); });
 }
 
 } // namespace
@@ -130,13 +135,15 @@ TextFileWriter::TextFileWriter(std::string path, Mode mode, const std::string& t
         return;
     }
     writtenPath_ = path_;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    fd_ = Uninterrupted([&] {
+        return ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    });
     if (fd_ < 0) InOutError::raiseErrno(path_);
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (Uninterrupted([&] { return ::fstat(fd_, &st); }) != 0 || !S_ISREG(st.st_mode)) {
         const int fd = fd_;
         fd_ = -1;
-        ::close(fd);
+        CloseDescriptor(fd);
         raiseNotRegular(path_, st);
     }
 }
@@ -149,29 +156,32 @@ void TextFileWriter::openTemporaryFile(const std::string& temporaryFolder) {
     }
     writtenPath_ = name + ".tmp" + std::to_string(::getpid());
     for (;;) {
-        const int fd =
-            ::open(writtenPath_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        const int fd = Uninterrupted([&] {
+            return ::open(writtenPath_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        });
         if (fd < 0) InOutError::raiseErrno(path_);
         // The lock tells whoever clears abandoned files that this one has a writer. Between the
         // open and the lock a clean-up may take the file away: then the name no longer leads to
         // the locked file, and the file is made anew.
         struct stat opened {};
         struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::stat(writtenPath_.c_str(), &named) == 0 && sameFile(opened, named)) {
+        if (Uninterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0 &&
+            Uninterrupted([&] { return ::fstat(fd, &opened); }) == 0 &&
+            Uninterrupted([&] { return ::stat(writtenPath_.c_str(), &named); }) == 0 &&
+            sameFile(opened, named)) {
             // Only a file left by an earlier process of the same id has content. Truncating an
             // empty file would not be free: ext4 then writes the new data out at close.
-            if (opened.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+            if (opened.st_size > 0 && Uninterrupted([&] { return ::ftruncate(fd, 0); }) != 0) {
                 const int err = errno;
-                ::close(fd);
-                ::unlink(writtenPath_.c_str());
+                CloseDescriptor(fd);
+                Uninterrupted([&] { return ::unlink(writtenPath_.c_str()); });
                 errno = err;
                 InOutError::raiseErrno(path_);
             }
             fd_ = fd;
             return;
         }
-        ::close(fd);
+        CloseDescriptor(fd);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -185,8 +195,8 @@ TextFileWriter::~TextFileWriter() {
         } catch (const InOutError&) {
         }
     }
-    if (mode_ == Mode::ReplaceAtomically) ::unlink(writtenPath_.c_str());
-    ::close(fd_);
+    if (mode_ == Mode::ReplaceAtomically) Uninterrupted([&] { return ::unlink(writtenPath_.c_str()); });
+    CloseDescriptor(fd_);
 }
 
 void TextFileWriter::write(std::string_view bytes) {
@@ -206,7 +216,8 @@ void TextFileWriter::writeInteger(std::int32_t value) {
 void TextFileWriter::flush() {
     size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        const ssize_t n =
+            Uninterrupted([&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
         if (n < 0) {
             if (errno == EINTR) continue;
             buffer_.erase(0, done);
@@ -228,26 +239,26 @@ void TextFileWriter::commitAs(const std::string& path) {
     fd_ = -1;
     // The temporary file stays locked until it has its place: a second descriptor keeps the
     // lock while the close reports the write's own errors (as a network file system gives them).
-    const int lock = mode_ == Mode::ReplaceAtomically ? ::dup(fd) : -1;
+    const int lock = mode_ == Mode::ReplaceAtomically ? Uninterrupted([&] { return ::dup(fd); }) : -1;
     auto fail = [&](int err) {
-        if (mode_ == Mode::ReplaceAtomically) ::unlink(writtenPath_.c_str());
-        if (lock >= 0) ::close(lock);
+        if (mode_ == Mode::ReplaceAtomically) Uninterrupted([&] { return ::unlink(writtenPath_.c_str()); });
+        if (lock >= 0) CloseDescriptor(lock);
         errno = err;
         InOutError::raiseErrno(path);
     };
     if (mode_ == Mode::ReplaceAtomically && lock < 0) {
         const int err = errno;
-        ::close(fd);
+        CloseDescriptor(fd);
         fail(err);
     }
-    if (::close(fd) != 0) fail(errno);
+    if (CloseDescriptor(fd) != 0) fail(errno);
     if (mode_ == Mode::ReplaceAtomically && replaceFile(writtenPath_, path) != 0) fail(errno);
-    if (lock >= 0) ::close(lock);
+    if (lock >= 0) CloseDescriptor(lock);
 }
 
 void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lineEnds) {
     // A plain open: a FIFO given as the message waits here for its writer, like a pipe.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0) InOutError::raiseErrno(path);
     const Descriptor file(fd);
     copyLines(fd, path, target, lineEnds);
@@ -258,16 +269,18 @@ void CopyStandardInputLines(TextFileWriter& target, LineEnds lineEnds) {
 }
 
 bool RemoveAbandonedTemporaryFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int fd = Uninterrupted(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0) return false;
     const Descriptor file(fd);
     struct stat opened {};
     struct stat named {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+    if (Uninterrupted([&] { return ::fstat(fd, &opened); }) != 0 || !S_ISREG(opened.st_mode)) return false;
     // A live writer holds the lock for as long as the file grows.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-    if (::stat(path.c_str(), &named) != 0 || !sameFile(opened, named)) return false;
-    return ::unlink(path.c_str()) == 0;
+    if (Uninterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) return false;
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &named); }) != 0 || !sameFile(opened, named))
+        return false;
+    return Uninterrupted([&] { return ::unlink(path.c_str()); }) == 0;
 }
 
 } // namespace platform
