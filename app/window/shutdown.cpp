@@ -13,7 +13,9 @@
 
 void TForm1::cleanUpSpool() {
     try {
-        if (startup_.args.empty()) {
+        // After a damaged counter the rows' numbers may name other messages: a close that reads
+        // the counter again empties the spool, as a run without arguments does.
+        if (startup_.args.empty() || counterErrorShown_) {
             EmptySpool(Folder(), MessageCount);
             return;
         }
