@@ -13,6 +13,7 @@ packages=(
   libx11-dev libxtst-dev
   procmail maildrop fdm
   dbus at-spi2-core python3-pyatspi
+  e2fsprogs
 )
 
 missing=()
