@@ -10,8 +10,8 @@
 #include <string>
 
 // The error of a counter that cannot be read (a failing look or read, a word that is no number, a
-// negative number, a file that stays busy): the window shows it once and may then close without
-// the clean-up.
+// negative number (ERANGE), a file that stays busy): the window shows it once and may then close
+// without the clean-up.
 class UnreadableCounter : public platform::InOutError {
   public:
     explicit UnreadableCounter(const platform::InOutError& error) : InOutError(error) {}

@@ -6,6 +6,7 @@
 #include "platform/display/display_connection.h"
 #include "platform/widgets/activate_on_click.h"
 #include "platform/widgets/toolkit_messages.h"
+#include "platform/widgets/toolkit_settings.h"
 
 #include <QApplication>
 
@@ -58,6 +59,7 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
     char programName[] = "plovix";
     char* toolkitArgv[] = {programName, nullptr};
     int toolkitArgc = 1;
+    platform::KeepToolkitSettingsIn(state.folder);
     QApplication application(toolkitArgc, toolkitArgv);
     displayOpened = true;
     lockRelease = nullptr;

@@ -182,6 +182,8 @@ class TForm1 : public QWidget {
     std::optional<std::set<std::int32_t>> listedAtClose_;
     // A close showed that the counter cannot be read: the next one may close without clean-up.
     bool counterErrorShown_ = false;
+    // That counter held no number of the spool's (a word, a negative number).
+    bool counterDamaged_ = false;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

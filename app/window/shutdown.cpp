@@ -11,11 +11,14 @@
 
 #include <QTimer>
 
+#include <cerrno>
+
 void TForm1::cleanUpSpool() {
     try {
-        // After a damaged counter the rows' numbers may name other messages: a close that reads
-        // the counter again empties the spool, as a run without arguments does.
-        if (startup_.args.empty() || counterErrorShown_) {
+        // After a counter that held no number the rows' numbers may name other messages: a close
+        // that reads the counter again empties the spool, as a run without arguments does. A read
+        // that failed says nothing of the numbers, and unlisted messages stay.
+        if (startup_.args.empty() || counterDamaged_) {
             EmptySpool(Folder(), MessageCount);
             return;
         }
@@ -25,11 +28,13 @@ void TForm1::cleanUpSpool() {
                 listedAtClose_->insert(ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
         }
         CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount);
-    } catch (const UnreadableCounter&) {
-        // Shown once; a counter that stays damaged must not keep the user from closing the
+    } catch (const UnreadableCounter& error) {
+        // Shown once; a counter that stays unreadable must not keep the user from closing the
         // window, which then leaves the spool as it is.
         if (counterErrorShown_) return;
         counterErrorShown_ = true;
+        counterDamaged_ =
+            error.code() == platform::InOutError::InvalidNumericFormat || error.code() == ERANGE;
         throw;
     }
 }
