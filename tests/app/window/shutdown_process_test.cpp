@@ -121,6 +121,19 @@ class ShutdownProcessTest : public ::testing::Test {
         }
         return false;
     }
+    // Dismisses the error dialog as a user does, with Escape on the dialog; true once it is gone.
+    bool dismissDialog() {
+        const std::optional<std::string> dialog = xdotool({"search", "--onlyvisible", "--name", "^Plovix!$"});
+        if (!dialog) return false;
+        xdotool({"windowactivate", "--sync", *dialog});
+        xdotool({"key", "--window", *dialog, "Escape"});
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!xdotool({"search", "--onlyvisible", "--name", "^Plovix!$"})) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
     // The display instance has closed its window once its instance mutex is free.
     bool instanceEnded() {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
@@ -293,6 +306,7 @@ TEST_F(ShutdownProcessTest, AFailedDeleteKeepsTheDialogAndTheWindowAndTheNextEsc
     EXPECT_TRUE(fs::exists(MessageFilePath(program.folder(), 3)));
 
     undo(way, second);
+    EXPECT_TRUE(dismissDialog());
     pressEscape(window);
     ASSERT_TRUE(instanceEnded());
     EXPECT_EQ(display.wait(), 0) << display.errorOutput();
@@ -370,31 +384,38 @@ TEST_F(ShutdownProcessTest,
     EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
 }
 
-TEST_F(ShutdownProcessTest, ADamagedCounterFailsDeliveriesClearlyAndTheSecondEscapeClosesTheWindow) {
-    for (const char* counter : {"abc", "99999999999", "-5"}) {
-        SCOPED_TRACE(counter);
-        fs::remove(SettingsFilePath(program.folder()));
-        ChildProcess display = program.start({messageFile("one")}, Display::X);
-        const std::string window = awaitWindow();
-        WriteBytes(CounterFilePath(program.folder()), std::string(counter) + "\r\n");
-        ChildProcess run = program.start({messageFile("refused")}, Display::None);
-        EXPECT_EQ(run.wait(), 1);
-        EXPECT_NE(run.errorOutput().find("msgno.txt"), std::string::npos) << run.errorOutput();
-        EXPECT_FALSE(fs::exists(file("email-4.msg")));
-        pressEscape(window);
-        EXPECT_TRUE(awaitDialog());
-        EXPECT_FALSE(platform::NamedMutex::tryCreate(file("KestrovaPlovix")))
-            << "the first Escape shows the error";
-        EXPECT_FALSE(fs::exists(SettingsFilePath(program.folder())));
-        pressEscape(window);
-        ASSERT_TRUE(instanceEnded()) << "the second Escape closes the window";
-        EXPECT_EQ(display.wait(), 0) << display.errorOutput();
-        EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), std::string(counter) + "\r\n");
-        EXPECT_TRUE(fs::exists(MessageFilePath(program.folder(), 1)));
-        EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
-        fs::remove(CounterFilePath(program.folder()));
-        fs::remove(MessageFilePath(program.folder(), 1));
-    }
+class DamagedCounterProcessTest : public ShutdownProcessTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedCounterProcessTest, FailsDeliveriesClearlyAndTheSecondEscapeClosesTheWindow) {
+    const std::string counter = GetParam();
+    ChildProcess display = program.start({messageFile("one")}, Display::X);
+    const std::string window = awaitWindow();
+    WriteBytes(CounterFilePath(program.folder()), counter + "\r\n");
+    ChildProcess run = program.start({messageFile("refused")}, Display::None);
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_NE(run.errorOutput().find("msgno.txt"), std::string::npos) << run.errorOutput();
+    EXPECT_FALSE(fs::exists(file("email-4.msg")));
+    pressEscape(window);
+    EXPECT_TRUE(awaitDialog());
+    EXPECT_FALSE(platform::NamedMutex::tryCreate(file("KestrovaPlovix")))
+        << "the first Escape shows the error";
+    EXPECT_FALSE(fs::exists(SettingsFilePath(program.folder())));
+    EXPECT_TRUE(dismissDialog());
+    pressEscape(window);
+    ASSERT_TRUE(instanceEnded()) << "the second Escape closes the window";
+    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+    EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), counter + "\r\n");
+    EXPECT_TRUE(fs::exists(MessageFilePath(program.folder(), 1)));
+    EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
 }
+
+INSTANTIATE_TEST_SUITE_P(, DamagedCounterProcessTest, ::testing::Values("abc", "99999999999", "-5"),
+                         [](const auto& info) {
+                             const std::string c = info.param;
+                             return c == "abc"  ? std::string("Word")
+                                    : c == "-5" ? std::string("Negative")
+                                                : std::string("Beyond32Bits");
+                         });
 
 } // namespace
