@@ -21,7 +21,7 @@ namespace {
 int showHandOffError(const StartupState& state) {
     std::string line = state.handOffError->what();
     try {
-        auto errorLock = platform::NamedMutex::tryCreate(state.folder + "/" PLOVIX_ERROR_LOCK);
+        auto errorLock = platform::NamedMutex::tryCreate(LockFilePath(state.folder, ErrorLockName));
         if (errorLock && DisplayAvailable()) {
             if (auto problem = StartDetachedWindow(state, &*errorLock)) line += "; no window: " + *problem;
         }

@@ -1,5 +1,22 @@
 #include "app/usage.h"
 
+#include "app/spool/lock_names.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// The column where the files' descriptions begin.
+constexpr std::size_t DescriptionColumn = 47;
+
+std::string padded(std::string text) {
+    text.resize(std::max(DescriptionColumn, text.size() + 1), ' ');
+    return text;
+}
+
+} // namespace
+
 std::string UsageText(const std::string& program, const std::string& folder) {
     return "usage: " + program +
            " MESSAGE-FILE [ICON-NUMBER]\n"
@@ -29,8 +46,10 @@ std::string UsageText(const std::string& program, const std::string& folder) {
            folder +
            ":\n"
            "  msgno.txt, email<N>.msg                      the spool of new messages\n"
-           "  KestrovaPlovixWrite, KestrovaPlovix,\n"
-           "  KestrovaPlovixError                          locks (KestrovaPlovix holds the pid of\n"
+           "  " +
+           std::string(SpoolLockName) + ", " + std::string(InstanceMutexName) + ",\n" +
+           padded("  " + std::string(ErrorLockName)) + "locks (" + std::string(InstanceMutexName) +
+           " holds the pid of\n"
            "                                               the window's process)\n"
            "  Plovix.cfg, Plovix.lng, bmp/list.txt         the window's look, texts and icons\n";
 }

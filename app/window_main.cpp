@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
     state.folder = platform::ProgramFolder();
     if (start->instanceMutexFd >= 0) {
         auto held = std::make_shared<platform::NamedMutex>(
-            takeOver(start->instanceMutexFd, state.folder + "/" PLOVIX_INSTANCE_MUTEX));
+            takeOver(start->instanceMutexFd, LockFilePath(state.folder, InstanceMutexName)));
         state.instanceMutex = held;
         state.closeInstanceMutex = [held] { held->close(); };
     }
     std::optional<platform::NamedMutex> errorLock;
     if (start->errorLockFd >= 0)
-        errorLock = takeOver(start->errorLockFd, state.folder + "/" PLOVIX_ERROR_LOCK);
+        errorLock = takeOver(start->errorLockFd, LockFilePath(state.folder, ErrorLockName));
     return RunWindow(argc, argv, state, start->reportFd, [&] {
         state.closeInstanceMutex();
         if (errorLock) errorLock->close();

@@ -8,10 +8,11 @@ packages=(
   qt6-base-dev libgl-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  clang-tidy
+  clang-tidy clang-format-14
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   libx11-dev libxtst-dev
   procmail maildrop fdm
+  strace
   dbus at-spi2-core python3-pyatspi
   e2fsprogs
 )

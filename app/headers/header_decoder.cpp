@@ -2,6 +2,7 @@
 
 #include "app/headers/b_decoding.h"
 #include "app/headers/q_decoding.h"
+#include "platform/core/ascii_case.h"
 
 #include <algorithm>
 #include <array>
@@ -12,16 +13,11 @@ namespace {
 // Where an encoded word begins, in upper case.
 constexpr std::array<std::string_view, 4> Markers = {"=?8859", "=?ISO", "=?UNKNOWN", "=?WIND"};
 
-// Only a to z: the other bytes belong to whatever character set the value is in.
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool markerAt(std::string_view value, std::size_t pos) {
     return std::any_of(Markers.begin(), Markers.end(), [&](std::string_view marker) {
         return value.size() - pos >= marker.size() &&
                std::equal(marker.begin(), marker.end(), value.begin() + pos,
-                          [](char m, char c) { return m == upperAscii(c); });
+                          [](char m, char c) { return m == UpperCaseAsciiLetter(c); });
     });
 }
 
@@ -41,7 +37,7 @@ std::optional<std::string> decodeFirstWord(std::string_view value) {
     if (const std::size_t question = rest.find('?'); question != std::string_view::npos)
         rest.remove_prefix(question + 1);
     if (rest.empty()) return std::nullopt;
-    const char encoding = upperAscii(rest.front());
+    const char encoding = UpperCaseAsciiLetter(rest.front());
     if (encoding != 'Q' && encoding != 'B') return std::nullopt;
     // The letter and the character after it, whatever that is.
     rest.remove_prefix(std::min<std::size_t>(2, rest.size()));

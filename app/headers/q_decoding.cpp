@@ -1,6 +1,6 @@
 #include "app/headers/q_decoding.h"
 
-#include "app/headers/hex_digits.h"
+#include "platform/core/hex_digit.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@ void AppendQDecoded(std::string_view text, std::string& out) {
     for (;;) {
         const std::size_t equals = out.find('=', next);
         if (equals == std::string::npos || out.size() - equals - 1 < 3) break;
-        const int high = HexDigitValue(out[equals + 1]);
-        const int low = HexDigitValue(out[equals + 2]);
+        const int high = HexDigitValue(out[equals + 1], HexLetters::UpperCaseOnly);
+        const int low = HexDigitValue(out[equals + 2], HexLetters::UpperCaseOnly);
         if (high < 0 || low < 0) break;
         std::copy(out.data() + next, out.data() + equals, out.data() + kept);
         kept += equals - next;

@@ -5,9 +5,7 @@
 #include "app/settings/window_settings.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // folder + "/Plovix.cfg".
@@ -20,21 +18,10 @@ std::vector<std::string> SettingsLines(const WindowSettings& settings);
 // in the middle leaves the file that was there before.
 void WriteSettingsFile(const std::string& path, const WindowSettings& settings);
 
-// The window's look and geometry as the file gives them, each key by its rule below or its
-// default; positions and extents are bounded far beyond any screen. A font name that the file
-// leaves empty comes back empty: the pane keeps its face.
+// The window's look and geometry as the file gives them, each key by its rule or its default (the
+// one table of keys that SettingsLines writes too); positions and extents are bounded far beyond
+// any screen. A font name that the file leaves empty comes back empty: the pane keeps its face.
 WindowSettings ReadWindowSettings(const IniFile& file);
-
-// A "[Display]" key: shown unless the value is 0 (missing or malformed: shown).
-bool ReadPaneShown(const IniFile& file, std::string_view key);
-// Exactly 1 (missing or malformed: 1) keeps the window on top.
-bool ReadStaysOnTop(const IniFile& file);
-// Only the low 8 bits of the value count (missing or malformed: 0).
-std::int32_t ReadCharset(const IniFile& file, std::string_view key);
-// Points from 1 to 1638, the sizes a font can have; anything else, like a malformed value, gives 10.
-std::int32_t ReadFontSize(const IniFile& file, std::string_view key);
-// Nothing for an empty name, which leaves the face as it was (missing: "System").
-std::optional<std::string> ReadFaceName(const IniFile& file, std::string_view key);
 
 // The defaults of the keys that a file lacks.
 inline constexpr TColor DefaultBackground = 16711680;

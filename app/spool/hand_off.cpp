@@ -2,6 +2,7 @@
 
 #include "app/spool/icon_number.h"
 #include "app/spool/incoming_message.h"
+#include "app/spool/lock_names.h"
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 #include "platform/core/files.h"
@@ -52,7 +53,7 @@ void deliver(const std::vector<std::string>& args, const std::string& folder, St
 }
 
 void tryBecomeDisplayInstance(const std::string& folder, StartupState& state) {
-    auto instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
+    auto instance = platform::NamedMutex::tryCreate(LockFilePath(folder, InstanceMutexName));
     if (!instance) return;
     state.displayInstance = true;
     // Held for the rest of the process unless the window gives it up as its last step.

@@ -8,11 +8,11 @@
 
 namespace {
 
-std::int32_t readCounterToClose(const std::string& folder) {
+std::int32_t readCounterToClose(const std::string& folder, std::chrono::milliseconds limit) {
     const std::string counterFile = CounterFilePath(folder);
     try {
         if (platform::KindOf(counterFile) == platform::FileKind::Missing) return 0;
-        WaitUntilNotBusy(counterFile);
+        WaitUntilNotBusy(counterFile, limit);
         return ReadCounter(folder);
     } catch (const platform::InOutError& error) {
         throw UnreadableCounter(error);
@@ -36,10 +36,10 @@ void writeCounterFor(const std::string& folder, std::int32_t kept) {
 
 } // namespace
 
-void EmptySpool(const std::string& folder, std::int32_t& counter) {
+void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::milliseconds limit) {
     SpoolLock lock = TakeSpoolLock(folder);
     counter = 0;
-    counter = readCounterToClose(folder);
+    counter = readCounterToClose(folder, limit);
     for (const std::int32_t n : SpooledMessageNumbers(folder, 1, counter))
         deleteMessage(folder, n);
     writeCounterFor(folder, 0);
@@ -47,10 +47,10 @@ void EmptySpool(const std::string& folder, std::int32_t& counter) {
 }
 
 void CloseSpool(const std::string& folder, std::set<std::int32_t>& shown, std::int32_t lastShownNumber,
-                std::int32_t& counter) {
+                std::int32_t& counter, std::chrono::milliseconds limit) {
     SpoolLock lock = TakeSpoolLock(folder);
     counter = 0;
-    counter = readCounterToClose(folder);
+    counter = readCounterToClose(folder, limit);
     if (counter < lastShownNumber) shown.clear();
     std::vector<std::int32_t> kept;
     for (const std::int32_t n : SpooledMessageNumbers(folder, 1, counter)) {

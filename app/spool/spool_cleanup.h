@@ -3,8 +3,10 @@
 // and leaves the spool so that the next clean-up goes on from the state it is in; the spool lock
 // is released on every way out, so no other process waits for ever. Costs in proportion to the
 // message files present, whatever the counter says.
+#include "platform/core/busy_wait.h"
 #include "platform/core/inout_error.h"
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -18,9 +20,10 @@ class UnreadableCounter : public platform::InOutError {
 };
 
 // A run without arguments: takes the spool lock; waits while another process holds "msgno.txt"
-// open (handling window messages); reads the counter into counter (0 before that); deletes every
-// message file numbered 1 to the counter, then the counter file. Files above the counter stay.
-void EmptySpool(const std::string& folder, std::int32_t& counter);
+// open (handling window messages, at most limit); reads the counter into counter (0 before that); deletes
+// every message file numbered 1 to the counter, then the counter file. Files above the counter stay.
+void EmptySpool(const std::string& folder, std::int32_t& counter,
+                std::chrono::milliseconds limit = platform::BusyWaitLimit);
 
 // The display instance: as EmptySpool, but deletes only the files of the numbers in shown (those
 // that got a row), erasing each number from shown once its file is gone, and keeps the files of
@@ -29,4 +32,4 @@ void EmptySpool(const std::string& folder, std::int32_t& counter);
 // means that another window emptied the spool since the last poll: nothing shown is left in it,
 // so shown is cleared and every file is kept.
 void CloseSpool(const std::string& folder, std::set<std::int32_t>& shown, std::int32_t lastShownNumber,
-                std::int32_t& counter);
+                std::int32_t& counter, std::chrono::milliseconds limit = platform::BusyWaitLimit);

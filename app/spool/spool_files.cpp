@@ -3,6 +3,7 @@
 #include "platform/core/busy_wait.h"
 #include "platform/core/files.h"
 #include "platform/core/inout_error.h"
+#include "platform/core/replacement_file.h"
 #include "platform/core/text_file.h"
 
 #include <algorithm>
@@ -27,15 +28,6 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     }
     if (n > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(n);
-}
-
-// True for the name of a temporary file of an atomic writer: a file name, ".tmp" and a process id.
-bool isTemporaryName(std::string_view name) {
-    const size_t tmp = name.rfind(".tmp");
-    if (tmp == std::string_view::npos || tmp == 0 || tmp + 4 == name.size()) return false;
-    for (const char c : name.substr(tmp + 4))
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 } // namespace
@@ -104,10 +96,10 @@ void RemoveAbandonedTemporaryFiles(const std::string& folder) {
         return;
     }
     for (const std::string& name : names)
-        if (isTemporaryName(name))
+        if (platform::IsTemporaryFileName(name))
             platform::RemoveAbandonedTemporaryFile(std::string(temporary).append("/").append(name));
 }
 
-void WaitUntilNotBusy(const std::string& path) {
-    platform::WaitWhileFileIsBusy(path);
+void WaitUntilNotBusy(const std::string& path, std::chrono::milliseconds limit) {
+    platform::WaitWhileFileIsBusy(path, limit);
 }

@@ -2,6 +2,9 @@
 // The files of the message spool in the program folder: the counter "msgno.txt" and the message
 // files email<N>.msg. Read and write them only while holding the spool lock (spool_lock.h).
 // Every failing file operation raises platform::InOutError (106 for a counter that is no number).
+#include "platform/core/busy_wait.h"
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,5 +43,5 @@ void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std:
 void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
 // Handles pending window messages until no other process holds the file open; raises InOutError
-// naming the file when it is still busy after 10 s.
-void WaitUntilNotBusy(const std::string& path);
+// naming the file when it is still busy after limit.
+void WaitUntilNotBusy(const std::string& path, std::chrono::milliseconds limit = platform::BusyWaitLimit);

@@ -1,5 +1,5 @@
 #pragma once
-// The spool lock: the named mutex "KestrovaPlovixWrite" in the program folder, held by one process
+// The spool lock: the named mutex SpoolLockName (lock_names.h) in the program folder, held by one process
 // at a time while it touches any spool file. The guard releases it on every way out of a scope,
 // an InOutError included, so no other process waits for ever.
 #include "platform/core/named_mutex.h"
@@ -18,7 +18,8 @@ class SpoolLock {
 };
 
 // Returns once this process holds the spool lock of folder, handling pending window messages
-// between tries. Raises InOutError when the lock file cannot be opened or created.
+// between tries while a window's pump is installed (otherwise sleeping until the lock is free). Raises
+// InOutError when the lock file cannot be opened or created.
 SpoolLock TakeSpoolLock(const std::string& folder);
 
 // Gives the lock up before the guard's scope ends.

@@ -1,9 +1,11 @@
 #pragma once
 // What the hand-off in main leaves for the window, which main loads only after it: the window's
 // FormCreate goes on from here. Qt-free, like everything on the delivering path.
+#include "platform/core/busy_wait.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/named_mutex.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +20,7 @@ struct StartupState {
     std::vector<std::string> args;
     // MessageCount after the hand-off: this run's message number, 0 for a run without arguments.
     std::int32_t messageCount = 0;
-    // True when this run took the instance mutex "KestrovaPlovix" and is the display instance.
+    // True when this run took the instance mutex and is the display instance.
     bool displayInstance = false;
     // Gives up the instance mutex (the last step of the display instance's shutdown); does
     // nothing when this run holds none.
@@ -32,4 +34,6 @@ struct StartupState {
     std::optional<platform::InOutError> instanceError;
     // The message path when it named no file: its number stays without a message file.
     std::optional<std::string> missingMessage;
+    // How long the window waits for a file that another process keeps open; tests shorten it.
+    std::chrono::milliseconds busyWaitLimit = platform::BusyWaitLimit;
 };

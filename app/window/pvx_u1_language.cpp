@@ -66,7 +66,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
     const IniFile file = IniFile::FromText(RecordLanguage(path, name));
     const LanguageTexts texts = ReadLanguageTexts(file, name);
     // Every file step first: a step that fails leaves the window's texts as they were.
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     LanguageName = name;
     setCaptions(*this, texts);
     NoteTemplate = texts.noteTemplate;
@@ -78,7 +78,7 @@ void TForm1::FormShow(QObject*) {
     if (!platform::FileExists(path)) return;
     const std::string name = RecordedLanguage(IniFile::Read(path));
     LanguageName = name;
-    platform::WaitWhileFileIsBusy(path);
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
     if (!languageEntries_) languageEntries_ = new QActionGroup(this);

@@ -19,7 +19,7 @@ void TForm1::cleanUpSpool() {
         // that reads the counter again empties the spool, as a run without arguments does. A read
         // that failed says nothing of the numbers, and unlisted messages stay.
         if (startup_.args.empty() || counterDamaged_) {
-            EmptySpool(Folder(), MessageCount);
+            EmptySpool(Folder(), MessageCount, startup_.busyWaitLimit);
             return;
         }
         if (!listedAtClose_) {
@@ -27,7 +27,7 @@ void TForm1::cleanUpSpool() {
             for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
                 listedAtClose_->insert(ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
         }
-        CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount);
+        CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount, startup_.busyWaitLimit);
     } catch (const UnreadableCounter& error) {
         // Shown once; a counter that stays unreadable must not keep the user from closing the
         // window, which then leaves the spool as it is.
@@ -49,8 +49,8 @@ void TForm1::FormClose(QObject*) {
     const platform::UserInputPause pause;
     cleanUpSpool();
     const std::string settings = SettingsFilePath(Folder());
-    platform::WaitWhileFileIsBusy(settings);
+    platform::WaitWhileFileIsBusy(settings, startup_.busyWaitLimit);
     WriteSettings(*this);
-    platform::WaitWhileFileIsBusy(settings);
+    platform::WaitWhileFileIsBusy(settings, startup_.busyWaitLimit);
     startup_.closeInstanceMutex();
 }

@@ -1,5 +1,8 @@
 #include "colmemo/core/text_to_color.h"
 
+#include "platform/core/ascii_case.h"
+#include "platform/core/hex_digit.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,16 +14,6 @@ constexpr size_t maxColorTextLength = 10;
 
 bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
-}
-
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int hexValue(char c) {
-    if (c <= '9') return c - '0';
-    if (c <= 'F') return c - 'A' + 10;
-    return c - 'a' + 10;
 }
 
 constexpr std::array<std::pair<std::string_view, TColor>, 16> namedColors{{
@@ -52,8 +45,9 @@ bool readDollarHex(std::string_view text, std::uint32_t& value) {
     if (digits.empty() || digits.size() > 8) return false;
     value = 0;
     for (char c : digits) {
-        if (!isHexDigit(c)) return false;
-        value = value << 4 | static_cast<std::uint32_t>(hexValue(c));
+        const int digit = HexDigitValue(c, HexLetters::EitherCase);
+        if (digit < 0) return false;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
     }
     return true;
 }
@@ -67,7 +61,7 @@ TColor TextToColor(std::string_view Text) {
         Text.remove_suffix(1);
     std::string text(Text.substr(0, maxColorTextLength));
     for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = UpperCaseAsciiLetter(c);
 
     for (const auto& [name, color] : namedColors)
         if (text == name) return color;

@@ -4,11 +4,11 @@
 #include <string_view>
 
 // "a" to "z" become "A" to "Z"; no other character changes.
-inline char UpperCaseAsciiLetter(char c) {
+constexpr char UpperCaseAsciiLetter(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (UpperCaseAsciiLetter(a[i]) != UpperCaseAsciiLetter(b[i])) return false;

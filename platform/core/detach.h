@@ -3,6 +3,8 @@
 // of its own, standard streams on /dev/null) so that the run that started it ends at once.
 // Descriptors without close-on-exec go with the program. Raise InOutError when the program
 // cannot be started.
+#include "platform/core/descriptor.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,18 +25,15 @@ pid_t StartDetached(const std::string& path, const std::vector<std::string>& arg
 class ReportPipe {
   public:
     ReportPipe();
-    ~ReportPipe();
-    ReportPipe(const ReportPipe&) = delete;
-    ReportPipe& operator=(const ReportPipe&) = delete;
 
-    int writeEnd() const { return write_; }
+    int writeEnd() const { return write_.get(); }
     // Gives up this process's write end, then reads what the program sends until it closes its
     // end or ends; nullopt when that takes longer than limit.
     std::optional<std::string> readAll(std::chrono::milliseconds limit);
 
   private:
-    int read_ = -1;
-    int write_ = -1;
+    Descriptor read_;
+    Descriptor write_;
 };
 
 // Sends text over the write end fd of a report pipe and closes it; never fails (a starter that

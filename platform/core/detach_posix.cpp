@@ -62,30 +62,25 @@ void ExecProgram(const std::string& path, const std::vector<std::string>& args) 
 ReportPipe::ReportPipe() {
     int fds[2];
     if (Uninterrupted([&] { return ::pipe2(fds, O_CLOEXEC); }) != 0) InOutError::raiseErrno("pipe");
-    read_ = fds[0];
-    write_ = fds[1];
-    Uninterrupted([&] { return ::fcntl(write_, F_SETFD, 0); });
-}
-
-ReportPipe::~ReportPipe() {
-    if (read_ >= 0) CloseDescriptor(read_);
-    if (write_ >= 0) CloseDescriptor(write_);
+    read_ = Descriptor(fds[0]);
+    write_ = Descriptor(fds[1]);
+    Uninterrupted([&] { return ::fcntl(write_.get(), F_SETFD, 0); });
 }
 
 std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) {
-    if (write_ >= 0) CloseDescriptor(write_);
-    write_ = -1;
+    write_.close();
     const auto end = std::chrono::steady_clock::now() + limit;
     std::string text;
     char buffer[512];
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        pollfd ready{read_, POLLIN, 0};
+        pollfd ready{read_.get(), POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (polled < 0 && errno == EINTR) continue;
         if (polled == 0) return std::nullopt;
-        const ssize_t n = Uninterrupted([&] { return ::read(read_, buffer, sizeof buffer); });
+        const ssize_t n = Uninterrupted([&] { return ::read(read_.get(), buffer, sizeof buffer); });
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return text;
         text.append(buffer, static_cast<size_t>(n));
     }
@@ -96,10 +91,11 @@ void SendReport(int fd, std::string_view text) {
     ::signal(SIGPIPE, SIG_IGN);
     while (!text.empty()) {
         const ssize_t n = Uninterrupted([&] { return ::write(fd, text.data(), text.size()); });
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         text.remove_prefix(static_cast<size_t>(n));
     }
-    CloseDescriptor(fd);
+    Descriptor(fd).close();
 }
 
 } // namespace platform

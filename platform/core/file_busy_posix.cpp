@@ -1,5 +1,6 @@
 #include "platform/core/file_busy.h"
 
+#include "platform/core/descriptor.h"
 #include "platform/core/files.h"
 #include "platform/core/interrupted.h"
 
@@ -49,21 +50,20 @@ bool isProcessId(const char* name) {
 }
 
 bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
-    const std::string fdFolder = std::string(pid) + "/fd";
-    const int fdDirFd =
-        Uninterrupted([&] { return ::openat(procFd, fdFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fdDirFd < 0) return false; // gone, or not ours to inspect
-    Directory fds(::fdopendir(fdDirFd));
-    if (!fds) {
-        CloseDescriptor(fdDirFd);
-        return false;
-    }
+    Descriptor fdDir(Uninterrupted([&] {
+        return ::openat(procFd, (std::string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }));
+    if (!fdDir.isOpen()) return false; // gone, or not ours to inspect
+    const int fdDirFd = fdDir.get();
+    Directory fds(Uninterrupted([&] { return ::fdopendir(fdDirFd); }));
+    if (!fds) return false;
+    // The directory stream owns the descriptor from here on.
+    fdDir.release();
     while (const dirent* entry = ::readdir(fds.get())) {
         struct stat target {};
         // The entries are links to the open files: stat follows them to the file itself.
         if (Uninterrupted([&] { return ::fstatat(fdDirFd, entry->d_name, &target, 0); }) == 0 &&
-            target.st_dev == file.st_dev &&
-            target.st_ino == file.st_ino)
+            target.st_dev == file.st_dev && target.st_ino == file.st_ino)
             return true;
     }
     return false;
@@ -74,7 +74,7 @@ bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
 bool OtherProcessHasOpen(const std::string& path) {
     struct stat file {};
     if (Uninterrupted([&] { return ::stat(path.c_str(), &file); }) != 0) return false;
-    Directory proc(Uninterrupted([] { return ::opendir("/proc"); }));
+    Directory proc(Uninterrupted([&] { return ::opendir("/proc"); }));
     if (!proc) return false;
     const int procFd = ::dirfd(proc.get());
     const std::string self = std::to_string(::getpid());
@@ -89,13 +89,14 @@ bool FileIsBusy(const std::string& path) {
     if (!FileExists(path)) return false;
     ignoreLeaseBreaks();
     // O_NONBLOCK: an open that meets another process's lease fails at once instead of waiting.
-    const int fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) return errno == EWOULDBLOCK || errno == ETXTBSY;
+    Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+    if (!file.isOpen()) return errno == EWOULDBLOCK || errno == ETXTBSY;
     // A write lease is granted only while no other descriptor of the file is open anywhere.
-    const bool leased = Uninterrupted([&] { return ::fcntl(fd, F_SETLEASE, F_WRLCK); }) == 0;
+    const bool leased = Uninterrupted([&] { return ::fcntl(file.get(), F_SETLEASE, F_WRLCK); }) == 0;
     const int err = errno;
-    if (leased) Uninterrupted([&] { return ::fcntl(fd, F_SETLEASE, F_UNLCK); });
-    CloseDescriptor(fd);
+    if (leased) Uninterrupted([&] { return ::fcntl(file.get(), F_SETLEASE, F_UNLCK); });
+    file.close();
     if (leased) return false;
     if (err == EAGAIN) return true;
     // Not the file's owner, or a file system without leases.

@@ -1,11 +1,14 @@
 #include "platform/core/file_bytes.h"
 
+#include "platform/core/descriptor.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/interrupted.h"
+#include "platform/core/replacement_file.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,48 +16,18 @@ namespace platform {
 
 namespace {
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) CloseDescriptor(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    // Closes now; the close's own errno is left for the caller.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return CloseDescriptor(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-// Raises the errno of the failing call for path, after the clean-up that must not change it.
-template <class CleanUp> [[noreturn]] void raiseAfter(const std::string& path, CleanUp cleanUp) {
-    const int err = errno;
-    cleanUp();
-    errno = err;
-    InOutError::raiseErrno(path);
-}
-
 // O_NONBLOCK keeps a FIFO or a device from holding the open; such files are refused after it.
-int openRegular(const std::string& path, int flags) {
-    const int fd =
-        Uninterrupted([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) InOutError::raiseErrno(path);
+Descriptor openRegular(const std::string& path, int flags) {
+    Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+    if (!file.isOpen()) InOutError::raiseErrno(path);
     struct stat st {};
-    if (Uninterrupted([&] { return ::fstat(fd, &st); }) != 0) raiseAfter(path, [fd] { CloseDescriptor(fd); });
+    if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
     if (!S_ISREG(st.st_mode)) {
-        CloseDescriptor(fd);
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         InOutError::raiseErrno(path);
     }
-    return fd;
+    return file;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -85,7 +58,7 @@ void writeInPlace(const std::string& path, Descriptor& file, std::string_view by
 } // namespace
 
 std::string ReadFileBytes(const std::string& path) {
-    Descriptor file(openRegular(path, O_RDONLY));
+    Descriptor file = openRegular(path, O_RDONLY);
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
@@ -101,7 +74,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
-    Descriptor file(openRegular(path, O_WRONLY));
+    Descriptor file = openRegular(path, O_WRONLY);
     struct stat st {};
     if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
     // A link stays a link: the file it leads to is the one replaced.
@@ -110,24 +83,21 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     const std::string target = resolved;
     std::free(resolved);
 
-    std::string temporary = target + ".XXXXXX";
-    const int fd = Uninterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
-    if (fd < 0) {
-        if (!folderRefusesNewFile(errno)) InOutError::raiseErrno(path);
+    std::unique_ptr<ReplacementFile> replacement;
+    try {
+        replacement = std::make_unique<ReplacementFile>(target);
+    } catch (const InOutError& error) {
+        if (!folderRefusesNewFile(error.code())) throw;
         writeInPlace(path, file, bytes);
         return;
     }
-    Descriptor replacement(fd);
-    const auto removeTemporary = [&] { Uninterrupted([&] { return ::unlink(temporary.c_str()); }); };
+    const int fd = replacement->descriptor();
     // The file keeps its looks: permission bits, and its owner where this process may give it.
-    if (Uninterrupted([&] { return ::fchmod(fd, st.st_mode & 07777); }) != 0)
-        raiseAfter(path, removeTemporary);
+    if (Uninterrupted([&] { return ::fchmod(fd, st.st_mode & 07777); }) != 0) InOutError::raiseErrno(path);
     if (Uninterrupted([&] { return ::fchown(fd, st.st_uid, st.st_gid); }) != 0 && errno != EPERM)
-        raiseAfter(path, removeTemporary);
-    if (!writeAll(fd, bytes) || Uninterrupted([&] { return ::fsync(fd); }) != 0 || !replacement.close())
-        raiseAfter(path, removeTemporary);
-    if (Uninterrupted([&] { return ::rename(temporary.c_str(), target.c_str()); }) != 0)
-        raiseAfter(path, removeTemporary);
+        InOutError::raiseErrno(path);
+    if (!writeAll(fd, bytes)) InOutError::raiseErrno(path);
+    replacement->replace(target, Durability::SyncedBeforeRename);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/files.h"
 
+#include "platform/core/descriptor.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/interrupted.h"
 
@@ -46,10 +47,9 @@ void MakeFolder(const std::string& path) {
 
 void OpenAndClose(const std::string& path) {
     // Not blocking: whatever the name stands for, the open returns at once.
-    const int fd =
-        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) InOutError::raiseErrno(path);
-    CloseDescriptor(fd);
+    const Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+    if (!file.isOpen()) InOutError::raiseErrno(path);
 }
 
 void MoveFile(const std::string& from, const std::string& to) {

@@ -1,7 +1,7 @@
 #pragma once
 // A named mutex shared by every process that uses the same lock file. It is taken only by creating
 // it (no other process holds it) and released by closing it or by the end of its holder, even by
-// SIGKILL. Nobody waits on it: callers that need it retry.
+// SIGKILL. Callers either try it and retry, or wait in the kernel until it is theirs.
 // Raises InOutError when the lock file cannot be opened or created.
 #include <optional>
 #include <string>
@@ -12,6 +12,9 @@ class NamedMutex {
   public:
     // Takes the mutex whose lock file is path; nullopt when another holder has it.
     static std::optional<NamedMutex> tryCreate(const std::string& path);
+
+    // Takes the mutex whose lock file is path, sleeping until the holder gives it up.
+    static NamedMutex waitFor(const std::string& path);
 
     NamedMutex(NamedMutex&& other) noexcept;
     NamedMutex& operator=(NamedMutex&& other) noexcept;

@@ -16,6 +16,10 @@ void ProcessMessages() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+bool HasMessagePump() {
+    return currentPump != nullptr;
+}
+
 void SetMessagePump(MessagePump pump) {
     currentPump = pump;
 }

@@ -7,6 +7,9 @@ using MessagePump = void (*)();
 
 void ProcessMessages();
 
+// True while a toolkit's pump is installed, so that a wait must keep handling messages.
+bool HasMessagePump();
+
 // nullptr restores the 1 ms sleep.
 void SetMessagePump(MessagePump pump);
 

@@ -2,9 +2,12 @@
 // Text files of the system: reading by the line rules of TextReader, writing with CR LF line ends.
 // Every failing open, read, write or close raises InOutError. A file that is not a regular file
 // (a folder, a FIFO, a device) is an error of its own, never an open or a read that waits.
+#include "platform/core/descriptor.h"
+#include "platform/core/replacement_file.h"
 #include "platform/core/text_reader.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,10 +25,12 @@ class TextFileWriter {
     enum class Mode {
         // Creates or truncates the file at once; what was written before a failure stays.
         Truncate,
-        // Writes a temporary file and renames it into place on commit, so readers and a killed
-        // writer leave either the old file or the whole new one. The temporary file, the file's
-        // name + ".tmp" + the process id, stays locked by its writer (RemoveAbandonedTemporaryFile).
+        // Writes a ReplacementFile and puts it in place on commit, so readers and a killed
+        // writer leave either the old file or the whole new one.
         ReplaceAtomically,
+        // As ReplaceAtomically, and the new file reaches the disk before it takes the old one's
+        // place: for files that hold the user's own choices.
+        ReplaceDurably,
     };
 
     // Files are created with mode 0600: they hold the user's mail and settings. The temporary
@@ -49,12 +54,13 @@ class TextFileWriter {
 
   private:
     void flush();
-    void openTemporaryFile(const std::string& temporaryFolder);
+    int descriptor() const;
 
     std::string path_;
-    std::string writtenPath_;
     Mode mode_;
-    int fd_ = -1;
+    // Truncate mode: the file itself; the other modes write their replacement's temporary file.
+    Descriptor file_;
+    std::unique_ptr<ReplacementFile> replacement_;
     std::string buffer_;
 };
 
@@ -71,10 +77,5 @@ void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lin
 
 // The same for standard input; its errors name "standard input".
 void CopyStandardInputLines(TextFileWriter& target, LineEnds lineEnds);
-
-// Deletes a temporary file of an atomic TextFileWriter whose writer is gone (killed midway): its
-// lock is free. A writer holds the lock from the file's creation to its rename, so this may run
-// at any time. True when it was deleted. Never fails: a file it cannot examine stays.
-bool RemoveAbandonedTemporaryFile(const std::string& path);
 
 } // namespace platform

@@ -1,15 +1,8 @@
 #include "platform/core/whole_number.h"
 
-namespace platform {
+#include "platform/core/hex_digit.h"
 
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
+namespace platform {
 
 bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
     size_t i = 0;
@@ -22,7 +15,7 @@ bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
         if (i == text.size()) return false;
         std::uint32_t bits = 0;
         for (; i < text.size(); ++i) {
-            const int d = hexDigit(text[i]);
+            const int d = HexDigitValue(text[i], HexLetters::EitherCase);
             // Leading zeros are fine; a digit that would push bits out is an overflow.
             if (d < 0 || bits > 0x0FFFFFFFu) return false;
             bits = bits << 4 | static_cast<std::uint32_t>(d);

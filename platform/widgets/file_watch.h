@@ -2,6 +2,8 @@
 // A watch on one file of a folder, for a window that should act as soon as another process
 // changes that file. Never fails: where the system offers no watch, it simply never calls back,
 // so the caller keeps its own periodic check.
+#include "platform/core/descriptor.h"
+
 #include <QObject>
 
 #include <functional>
@@ -27,7 +29,7 @@ class FileChangeWatch : public QObject {
     bool enabled_ = true;
     std::string name_;
     std::function<void()> changed_;
-    int fd_ = -1;
+    Descriptor fd_;
 };
 
 } // namespace platform

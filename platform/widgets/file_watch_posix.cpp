@@ -1,6 +1,5 @@
-#include "platform/widgets/file_watch.h"
-
 #include "platform/core/interrupted.h"
+#include "platform/widgets/file_watch.h"
 
 #include <QSocketNotifier>
 
@@ -14,28 +13,27 @@ namespace platform {
 FileChangeWatch::FileChangeWatch(const std::string& folder, std::string name, std::function<void()> changed,
                                  QObject* parent)
     : QObject(parent), name_(std::move(name)), changed_(std::move(changed)) {
-    fd_ = Uninterrupted([] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); });
-    if (fd_ < 0) return;
+    fd_ = Descriptor(Uninterrupted([&] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }));
+    if (!fd_.isOpen()) return;
     // A file replaced by a rename arrives as IN_MOVED_TO; one rewritten in place as IN_CLOSE_WRITE.
-    if (::inotify_add_watch(fd_, folder.empty() ? "/" : folder.c_str(),
-                            IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) < 0) {
-        CloseDescriptor(fd_);
-        fd_ = -1;
+    if (Uninterrupted([&] {
+            return ::inotify_add_watch(fd_.get(), folder.empty() ? "/" : folder.c_str(),
+                                       IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+        }) < 0) {
+        fd_.close();
         return;
     }
-    auto* notifier = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    auto* notifier = new QSocketNotifier(fd_.get(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
 }
 
-FileChangeWatch::~FileChangeWatch() {
-    if (fd_ >= 0) CloseDescriptor(fd_);
-}
+FileChangeWatch::~FileChangeWatch() = default;
 
 void FileChangeWatch::readEvents() {
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
     bool seen = false;
     for (;;) {
-        const ssize_t n = Uninterrupted([&] { return ::read(fd_, buffer, sizeof buffer); });
+        const ssize_t n = Uninterrupted([&] { return ::read(fd_.get(), buffer, sizeof buffer); });
         if (n <= 0) break;
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);

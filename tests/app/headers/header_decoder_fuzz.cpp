@@ -2,8 +2,8 @@
 // promises: a clear flag leaves the text as it was, each decoded word shortens it, the value is
 // decoded word by word, and the in-place Q decoding matches the plain one, escape by escape.
 #include "app/headers/header_decoder.h"
-#include "app/headers/hex_digits.h"
 #include "app/headers/q_decoding.h"
+#include "platform/core/hex_digit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,8 @@ std::string qDecodedPlainly(std::string rest) {
         const std::size_t equals = rest.find('=');
         if (equals == std::string::npos) break;
         if (rest.size() - equals <= 3) break; // fewer than three characters after the "="
-        const int high = headers::HexDigitValue(rest[equals + 1]);
-        const int low = headers::HexDigitValue(rest[equals + 2]);
+        const int high = HexDigitValue(rest[equals + 1], HexLetters::UpperCaseOnly);
+        const int low = HexDigitValue(rest[equals + 2], HexLetters::UpperCaseOnly);
         if (high < 0 || low < 0) break;
         rest.replace(equals, 3, 1, static_cast<char>(high * 16 + low));
     }

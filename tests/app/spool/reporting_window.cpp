@@ -20,11 +20,12 @@ int main(int argc, char** argv) {
     const StartupState& state = start->state;
     std::optional<platform::NamedMutex> instance, errorLock;
     if (start->instanceMutexFd >= 0) {
-        instance = platform::NamedMutex::adopt(start->instanceMutexFd, folder + "/" PLOVIX_INSTANCE_MUTEX);
+        instance =
+            platform::NamedMutex::adopt(start->instanceMutexFd, LockFilePath(folder, InstanceMutexName));
         instance->writeContent(std::to_string(::getpid()));
     }
     if (start->errorLockFd >= 0)
-        errorLock = platform::NamedMutex::adopt(start->errorLockFd, folder + "/" PLOVIX_ERROR_LOCK);
+        errorLock = platform::NamedMutex::adopt(start->errorLockFd, LockFilePath(folder, ErrorLockName));
     {
         std::ofstream report(folder + "/window-report");
         report << "displayInstance " << (state.displayInstance ? 1 : 0) << "\n"

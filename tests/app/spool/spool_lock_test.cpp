@@ -65,4 +65,20 @@ TEST_F(SpoolLockTest, WaitsHandlingMessagesWhileAnotherProcessHoldsIt) {
     EXPECT_TRUE(taken);
 }
 
+TEST_F(SpoolLockTest, WithoutAWindowWaitsUntilTheHolderLetsGo) {
+    ChildProcess holder({PVX_PROCESS_HELPER, "hold", folder.file("KestrovaPlovixWrite")});
+    ASSERT_EQ(holder.readLine(), "held");
+    std::atomic<bool> taken{false};
+    std::thread taker([&] {
+        SpoolLock lock = TakeSpoolLock(folder.path());
+        taken = true;
+    });
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(taken) << "took the lock that another process holds";
+    holder.closeInput();
+    taker.join();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(lockIsFree()) << "the guard's end gives the lock up";
+}
+
 } // namespace

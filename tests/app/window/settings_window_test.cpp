@@ -2,6 +2,7 @@
 #include "app/settings/settings_lines.h"
 #include "app/window/pvx_u1.h"
 #include "app/window/settings_file.h"
+#include "platform/core/replacement_file.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
@@ -279,7 +280,7 @@ TEST_F(SettingsWindowTest, AFailedWriteLeavesThePreviousFile) {
     WriteBytes(cfg(), "[Misc]\r\nLeft=5\r\n");
     TForm1& window = open();
     // A folder in the way of the file's new name makes the replacement fail.
-    ASSERT_EQ(::mkdir((cfg() + ".tmp" + std::to_string(::getpid())).c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(platform::TemporaryPathOf(cfg(), ::getpid()).c_str(), 0700), 0);
     EXPECT_THROW(WriteSettings(window), platform::InOutError);
     EXPECT_EQ(ReadBytes(cfg()), "[Misc]\r\nLeft=5\r\n");
 }

@@ -42,8 +42,10 @@ class ShutdownTest : public ::testing::Test {
     }
 
     // The display instance of the folder; its instance mutex is a flag that the test reads.
-    TForm1& openDisplayInstance() {
+    // A bound of the busy-file waits shorter than the real one, for the tests of that bound.
+    TForm1& openDisplayInstance(std::chrono::milliseconds busyWaitLimit = platform::BusyWaitLimit) {
         StartupState state;
+        state.busyWaitLimit = busyWaitLimit;
         state.folder = folder.path();
         state.args = {"/tmp/message.eml"};
         state.messageCount = 1;
@@ -201,11 +203,11 @@ TEST_F(ShutdownTest, WaitsWhileAnotherProgramHoldsTheSettingsHandlingWindowMessa
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ShutdownTest, SettingsBusyForTenSecondsIsAnErrorNamingTheFile) {
+TEST_F(ShutdownTest, SettingsBusyBeyondTheBoundIsAnErrorNamingTheFile) {
     WriteBytes(cfg(), "[Misc]\r\nLeft=5\r\n");
     ChildProcess holder({PVX_PROCESS_HELPER, "open", cfg()});
     ASSERT_EQ(holder.readLine(), "open");
-    TForm1& window = openDisplayInstance();
+    TForm1& window = openDisplayInstance(std::chrono::milliseconds(300));
     window.show();
     EXPECT_FALSE(window.close());
     ASSERT_EQ(errors.size(), 1u);

@@ -1,6 +1,7 @@
 // Text files that are not what they should be: no regular file, not ours to write, left behind by
 // a killed writer; and the modes of the files the system creates.
 #include "platform/core/inout_error.h"
+#include "platform/core/replacement_file.h"
 #include "platform/core/text_file.h"
 #include "tests/platform/temp_folder.h"
 
@@ -52,7 +53,7 @@ TEST(CreatedTextFile, IsPrivateWhateverTheUmask) {
         platform::TextFileWriter writer(path, mode);
         writer.writeInteger(1);
         if (mode == Mode::ReplaceAtomically) {
-            EXPECT_EQ(modeOf(path + ".tmp" + std::to_string(::getpid())), 0600u) << "the temporary file";
+            EXPECT_EQ(modeOf(platform::TemporaryPathOf(path, ::getpid())), 0600u) << "the temporary file";
         }
         writer.commit();
         EXPECT_EQ(modeOf(path), 0600u) << path;
@@ -156,17 +157,16 @@ TEST(AbandonedTemporaryFile, GoesOnceItsWriterIsKilledAndStaysWhileItWrites) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const std::string left = path + ".tmp" + std::to_string(child);
+    const std::string left = platform::TemporaryPathOf(path, child);
     ASSERT_TRUE(fs::exists(left)) << "the killed writer left nothing to clear";
 
     platform::TextFileWriter live(folder.file("email2.msg"), Mode::ReplaceAtomically);
     live.writeLine("growing");
-    const std::string growing = folder.file("email2.msg.tmp") + std::to_string(::getpid());
+    const std::string growing = platform::TemporaryPathOf(folder.file("email2.msg"), ::getpid());
     EXPECT_FALSE(platform::RemoveAbandonedTemporaryFile(growing)) << "a live writer's file";
     EXPECT_TRUE(platform::RemoveAbandonedTemporaryFile(left));
     EXPECT_FALSE(platform::RemoveAbandonedTemporaryFile(left)) << "already gone";
-    EXPECT_EQ(filesIn(folder.path()),
-              std::vector<std::string>{"email2.msg.tmp" + std::to_string(::getpid())});
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{fs::path(growing).filename().string()});
     live.commit();
     EXPECT_EQ(ReadBytes(folder.file("email2.msg")), "growing\r\n");
 }

@@ -1,14 +1,19 @@
 // Shows the window of a run without arguments in the program folder given as its argument, as
 // whoever runs it, and prints what the language file left: each error shown ("error" and the
-// text on one line), the captions, the entries of the language submenu and the note.
+// text on one line), the captions, the entries of the language submenu and the note. With "pick"
+// after the folder it then picks the languages of the submenu in turn until it is killed, each
+// pick rewriting the language file, and says "picking" once it has begun.
 #include "tests/app/window/language/language_window.h"
 
 #include "platform/widgets/handler_guard.h"
 #include "tests/app/window/window_state.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -20,8 +25,9 @@ void say(const std::string& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM-FOLDER\n", argv[0]);
+    const bool pick = argc == 3 && std::string(argv[2]) == "pick";
+    if (argc != 2 && !pick) {
+        std::fprintf(stderr, "usage: %s PROGRAM-FOLDER [pick]\n", argv[0]);
         return 64;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,5 +45,9 @@ int main(int argc, char** argv) {
     for (const auto& [name, checked] : LanguageMenu(form))
         say("entry " + name);
     say("note " + Note(form));
-    return 0;
+    if (!pick) return 0;
+    say("picking");
+    for (;;)
+        for (QAction* entry : form.Language1->actions())
+            entry->trigger();
 }
