@@ -45,9 +45,11 @@ int reportMissingMessage(const StartupState& state) {
 // keeps this run from showing a window.
 void reportNoDisplayInstance(const StartupState& state) {
     if (state.missingMessage)
-        std::fprintf(stderr, "plovix: cannot try for the display instance: %s\n", state.instanceError->what());
+        std::fprintf(stderr, "plovix: cannot try for the display instance: %s\n",
+                     state.instanceError->what());
     else
-        std::fprintf(stderr, "plovix: cannot try for the display instance: %s; message %d waits in the spool\n",
+        std::fprintf(stderr,
+                     "plovix: cannot try for the display instance: %s; message %d waits in the spool\n",
                      state.instanceError->what(), static_cast<int>(state.messageCount));
 }
 

@@ -16,16 +16,41 @@
 namespace {
 
 enum Kind {
-    Open, OpenAt, Close, Read, Write, PWrite, Stat, FStat, FStatAt, MkDir, Unlink, Rename, RenameAt2,
-    Flock, Fcntl, Dup, FTruncate, FAccessAt, OpenDir, FdOpenDir, ReadDir, MkOsTemp, FChmod, FChown,
-    FSync, LSeek, RealPath, KindCount
+    Open,
+    OpenAt,
+    Close,
+    Read,
+    Write,
+    PWrite,
+    Stat,
+    FStat,
+    FStatAt,
+    MkDir,
+    Unlink,
+    Rename,
+    RenameAt2,
+    Flock,
+    Fcntl,
+    Dup,
+    FTruncate,
+    FAccessAt,
+    OpenDir,
+    FdOpenDir,
+    ReadDir,
+    MkOsTemp,
+    FChmod,
+    FChown,
+    FSync,
+    LSeek,
+    RealPath,
+    KindCount
 };
 
 constexpr const char* kindNames[KindCount + 1] = {
-    "open",     "openat", "close",   "read",      "write",  "pwrite",   "stat",
-    "fstat",    "fstatat", "mkdir",  "unlink",    "rename", "renameat2", "flock",
-    "fcntl",    "dup",    "ftruncate", "faccessat", "opendir", "fdopendir", "readdir",
-    "mkostemp", "fchmod", "fchown",  "fsync",     "lseek",  "realpath", nullptr};
+    "open",     "openat",  "close",     "read",      "write",   "pwrite",    "stat",
+    "fstat",    "fstatat", "mkdir",     "unlink",    "rename",  "renameat2", "flock",
+    "fcntl",    "dup",     "ftruncate", "faccessat", "opendir", "fdopendir", "readdir",
+    "mkostemp", "fchmod",  "fchown",    "fsync",     "lseek",   "realpath",  nullptr};
 
 constexpr int TrackedDescriptors = 4096;
 constexpr int TrackedFolders = 64;
@@ -121,14 +146,16 @@ __attribute__((constructor)) void armFromEnvironment() {
     if (!scope || !*scope) return;
     const char* err = std::getenv(fault::ErrnoVariable);
     const char* index = std::getenv(fault::IndexVariable);
-    arm(scope, kindOf(std::getenv(fault::CallVariable)), err ? std::atoi(err) : 0, index ? std::atoi(index) : 0);
+    arm(scope, kindOf(std::getenv(fault::CallVariable)), err ? std::atoi(err) : 0,
+        index ? std::atoi(index) : 0);
 }
 
 __attribute__((destructor)) void reportCounts() {
     const char* report = std::getenv(fault::ReportVariable);
     if (!report || !state().armed.load()) return;
     state().armed = false;
-    const int fd = real<int (*)(const char*, int, ...)>("open")(report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd =
+        real<int (*)(const char*, int, ...)>("open")(report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
     auto put = real<ssize_t (*)(int, const void*, size_t)>("write");
     char line[64];
@@ -255,7 +282,8 @@ int rename(const char* from, const char* to) {
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     if (fails(RenameAt2, inScope(from) || inScope(to))) return -1;
-    return real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to, flags);
+    return real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to,
+                                                                                    flags);
 }
 
 int flock(int fd, int operation) {

@@ -78,14 +78,13 @@ class FaultedSpool {
     std::pair<int, std::string> deliver(Source source, const Row& row, std::string& errorOutput) {
         const std::string report = reports_.file("report");
         fs::remove(report);
-        ChildProcess run = program_.startWith(
-            {source == Source::Path ? program_.file("new.eml") : "-"},
-            {{"LD_PRELOAD", PVX_FAULT_PRELOAD},
-             {fault::ScopeVariable, folder()},
-             {fault::CallVariable, row.call},
-             {fault::ErrnoVariable, std::to_string(row.err)},
-             {fault::IndexVariable, std::to_string(row.index)},
-             {fault::ReportVariable, report}});
+        ChildProcess run = program_.startWith({source == Source::Path ? program_.file("new.eml") : "-"},
+                                              {{"LD_PRELOAD", PVX_FAULT_PRELOAD},
+                                               {fault::ScopeVariable, folder()},
+                                               {fault::CallVariable, row.call},
+                                               {fault::ErrnoVariable, std::to_string(row.err)},
+                                               {fault::IndexVariable, std::to_string(row.index)},
+                                               {fault::ReportVariable, report}});
         if (source == Source::StandardInput) run.writeInput(newMessage);
         run.closeInput();
         const int status = run.wait();
@@ -167,10 +166,12 @@ std::string checkCase(FaultedSpool& spool, Source source, const Row& row) {
     if ((status == 0) != (copies == 1))
         broken << "status " << status << " with the message spooled " << copies << " times (" << errorOutput
                << "); ";
-    if (row.err == EINTR && status != 0) broken << "an interrupted call failed the run: " << errorOutput << "; ";
+    if (row.err == EINTR && status != 0)
+        broken << "an interrupted call failed the run: " << errorOutput << "; ";
     const std::optional<int> counter = spool.counter();
     const int highest = files.empty() ? 0 : files.rbegin()->first;
-    if (!counter || *counter < highest) broken << "counter " << (counter ? *counter : 0) << " below email" << highest << "; ";
+    if (!counter || *counter < highest)
+        broken << "counter " << (counter ? *counter : 0) << " below email" << highest << "; ";
     if (!platform::NamedMutex::tryCreate(spool.folder() + "/KestrovaPlovixWrite"))
         broken << "the spool lock is still held; ";
 
@@ -182,10 +183,12 @@ std::string checkCase(FaultedSpool& spool, Source source, const Row& row) {
         broken << "the next delivery failed: " << next.errorOutput() << "; ";
     const std::map<int, std::string> after = spool.messageFiles();
     for (const auto& [n, bytes] : files)
-        if (after.count(n) == 0 || after.at(n) != bytes) broken << "the next delivery replaced email" << n << ".msg; ";
+        if (after.count(n) == 0 || after.at(n) != bytes)
+            broken << "the next delivery replaced email" << n << ".msg; ";
     if (after.count(expected) == 0 || after.at(expected) != "-1\r\n" + nextMessage)
         broken << "the next delivery is not email" << expected << ".msg; ";
-    if (!spool.temporaryFiles().empty()) broken << "a temporary file stayed: " << spool.temporaryFiles()[0] << "; ";
+    if (!spool.temporaryFiles().empty())
+        broken << "a temporary file stayed: " << spool.temporaryFiles()[0] << "; ";
     return broken.str();
 }
 
@@ -238,7 +241,8 @@ TEST_P(DeliveryFaultTable, StatusTellsWhetherTheMessageIsSpooledAndNothingSpoole
         t.join();
 
     std::cout << "delivery " << scenario.name << ": " << sample.size() << " fault cases";
-    if (sample.size() != rows.size()) std::cout << " (every " << PVX_FAULT_SAMPLE << "th of " << rows.size() << ")";
+    if (sample.size() != rows.size())
+        std::cout << " (every " << PVX_FAULT_SAMPLE << "th of " << rows.size() << ")";
     std::cout << std::endl;
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;

@@ -62,8 +62,9 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
     return ChildProcess(argv, options);
 }
 
-ChildProcess ProgramCopy::startWith(const std::vector<std::string>& args,
-                                    const std::vector<std::pair<std::string, std::string>>& environment) const {
+ChildProcess
+ProgramCopy::startWith(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& environment) const {
     std::vector<std::string> argv{file("plovix")};
     argv.insert(argv.end(), args.begin(), args.end());
     ChildOptions options;
