@@ -1,6 +1,7 @@
 // Closing the real program's window under a window manager: what the spool and the program
 // folder hold afterwards, a delivering run during the close, and a kill while the settings are
-// written. xdotool finds the window and presses Escape, as a user would.
+// written, and a custom color of the color picker, kept beside the program. xdotool finds the
+// window and presses its keys, as a user would.
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -382,6 +384,50 @@ TEST_F(ShutdownProcessTest,
     EXPECT_EQ(display.wait(), 0) << display.errorOutput();
     EXPECT_FALSE(fs::exists(MessageFilePath(program.folder(), 1))) << "the display instance never listed it";
     EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
+}
+
+TEST_F(ShutdownProcessTest, ACustomColorOfTheColorPickerIsKeptBesideTheProgramAndNothingUnderHome) {
+    TempFolder home;
+    const char* x = std::getenv("DISPLAY");
+    // Every place a user's settings or caches may go lies under the fresh home.
+    ChildProcess run = program.startWith({}, {{"DISPLAY", x ? x : ""},
+                                              {"QT_QPA_PLATFORM", "xcb"},
+                                              {"HOME", home.path()},
+                                              {"XDG_CONFIG_HOME", home.file(".config")},
+                                              {"XDG_CACHE_HOME", home.file(".cache")},
+                                              {"XDG_DATA_HOME", home.file(".local/share")},
+                                              {"XDG_STATE_HOME", home.file(".local/state")}});
+    const std::string window = awaitWindow();
+    awaitFrame(window);
+    // The window menu's "Set note background color...".
+    xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "3"});
+    // The key is lost when the menu is not up yet: pressed again until the picker shows.
+    std::optional<std::string> picker;
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (!picker && std::chrono::steady_clock::now() < deadline) {
+        xdotool({"key", "b"});
+        for (int look = 0; look < 25 && !picker; ++look) {
+            picker = xdotool({"search", "--onlyvisible", "--name", "^Select Color$"});
+            if (!picker) std::this_thread::sleep_for(20ms);
+        }
+    }
+    ASSERT_TRUE(picker) << "the color picker did not open";
+    // A click on "Add to Custom Colors" (its place in the picker's layout), then Escape; its
+    // key would click only after the picker is gone.
+    xdotool({"windowactivate", "--sync", *picker});
+    xdotool({"mousemove", "--window", *picker, "--sync", "122", "358", "click", "1", "key", "Escape"});
+    const auto closedBy = std::chrono::steady_clock::now() + Patience;
+    while (xdotool({"search", "--onlyvisible", "--name", "^Select Color$"}) &&
+           std::chrono::steady_clock::now() < closedBy)
+        std::this_thread::sleep_for(20ms);
+    pressEscape(window);
+    EXPECT_EQ(run.wait(), 0) << run.errorOutput();
+    std::vector<std::string> underHome;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        underHome.push_back(entry.path().string());
+    EXPECT_EQ(underHome, std::vector<std::string>{});
+    EXPECT_NE(ReadBytes(file("QtProject.conf")).find("customColors"), std::string::npos)
+        << "the custom color was not stored";
 }
 
 class DamagedCounterProcessTest : public ShutdownProcessTest,
