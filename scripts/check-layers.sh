@@ -7,7 +7,7 @@ set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 
-toolkit_free=(app/spool app/settings app/headers platform/core platform/display colmemo/core)
+toolkit_free=(app/spool app/settings app/headers app/mime platform/core platform/display colmemo/core)
 # Folders whose headers may include the toolkit, and the toolkit's own header names.
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*(<Q|<qt|"(app/window|platform/widgets|platform/codepage|colmemo/widget)/)'
 

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev libicu-dev
+  libgmime-3.0-dev libxml2-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   clang-tidy clang-format-14
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   libx11-dev libxtst-dev
   procmail maildrop fdm
   strace

@@ -4,6 +4,7 @@
 #include "platform/core/whole_number.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -135,6 +136,11 @@ std::int32_t readNumber(const IniFile& file, const Key& key) {
     return value;
 }
 
+std::optional<MailReading> readMailReading(const IniFile& file) {
+    if (!file.Value("Mail", "MimeDecoding")) return std::nullopt;
+    return file.ReadInteger("Mail", "MimeDecoding", 0) == 1 ? MailReading::Mime : MailReading::EncodedWords;
+}
+
 } // namespace
 
 std::string SettingsFilePath(const std::string& folder) {
@@ -144,7 +150,7 @@ std::string SettingsFilePath(const std::string& folder) {
 std::vector<std::string> SettingsLines(const WindowSettings& settings) {
     WindowSettings s = settings;
     std::vector<std::string> lines;
-    lines.reserve(36);
+    lines.reserve(39);
     for (std::size_t k = 0; k < std::size(Keys); ++k) {
         const Key& key = Keys[k];
         if (k == 0 || key.section != Keys[k - 1].section) {
@@ -164,6 +170,11 @@ std::vector<std::string> SettingsLines(const WindowSettings& settings) {
             },
             fieldOf(s, k));
         lines.push_back(std::move(line));
+    }
+    if (s.mailReading) {
+        lines.emplace_back();
+        lines.emplace_back("[Mail]");
+        lines.push_back(std::string("MimeDecoding=") + (*s.mailReading == MailReading::Mime ? "1" : "0"));
     }
     return lines;
 }
@@ -189,5 +200,6 @@ WindowSettings ReadWindowSettings(const IniFile& file) {
             },
             fieldOf(s, k));
     }
+    s.mailReading = readMailReading(file);
     return s;
 }

@@ -3,7 +3,12 @@
 #include "platform/core/tcolor.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// How the window reads mail: its header bytes through the encoded-word decoder and its body as
+// lines of bytes, or as MIME through GMime, into Unicode text.
+enum class MailReading { EncodedWords, Mime };
 
 struct FontSettings {
     std::string name;
@@ -35,5 +40,7 @@ struct WindowSettings {
     std::int32_t listViewHeight = 0;
     std::int32_t panelHeight = 0;
     std::int32_t columnWidths[3] = {};
+    // "[Mail]" "MimeDecoding", only where the file holds that key: it is written back only then.
+    std::optional<MailReading> mailReading;
     bool operator==(const WindowSettings&) const = default;
 };

@@ -36,11 +36,12 @@ MessageHeaders ReadMessageHeaders(platform::TextReader& message) {
     return headers;
 }
 
-std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n) {
+std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n,
+                                                        const HeaderScan& scan) {
     const std::string path = MessageFilePath(folder, n);
     // A folder or a FIFO of that name is an error of the read, never a message skipped.
     if (platform::KindOf(path) == platform::FileKind::Missing) return std::nullopt;
     // Read as far as the header block goes: the body stays on the disk.
     platform::TextReader message = platform::OpenTextFile(path);
-    return ReadMessageHeaders(message);
+    return scan(message);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,11 @@ struct MessageHeaders {
 // each cut at HeaderValueLimit bytes first.
 MessageHeaders ReadMessageHeaders(platform::TextReader& message);
 
-// The headers of spool message n of folder, or nothing when its file does not exist. Reads the
-// file only up to the end of its header block. Read it only while holding the spool lock. Raises
-// InOutError when the file cannot be read or is no regular file.
-std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n);
+// A reading of the headers from the start of a spool message file, such as ReadMessageHeaders.
+using HeaderScan = std::function<MessageHeaders(platform::TextReader& message)>;
+
+// The headers of spool message n of folder as scan reads them, or nothing when its file does not
+// exist. Reads the file only as far as scan does. Read it only while holding the spool lock.
+// Raises InOutError when the file cannot be read or is no regular file.
+std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n,
+                                                        const HeaderScan& scan = ReadMessageHeaders);

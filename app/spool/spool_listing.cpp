@@ -4,7 +4,7 @@
 #include "app/spool/spool_lock.h"
 
 void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
-                     const SpoolEmptied& emptied) {
+                     const SpoolEmptied& emptied, const HeaderScan& scan) {
     RemoveAbandonedTemporaryFiles(folder);
     SpoolLock lock = TakeSpoolLock(folder);
     position.messageCount = 0;
@@ -18,7 +18,7 @@ void ListNewMessages(const std::string& folder, ListingPosition position, const 
     for (const std::int32_t n :
          SpooledMessageNumbers(folder, position.lastShownNumber + 1, position.messageCount)) {
         position.lastShownNumber = n;
-        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n);
+        const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n, scan);
         if (!headers) continue;
         list(n, *headers);
     }

@@ -26,8 +26,9 @@ using SpoolEmptied = std::function<void()>;
 // Removes abandoned temporary files, takes the spool lock and reads the counter into
 // position.messageCount. When it lies below position.lastShownNumber, calls emptied and lists
 // the refilled spool from 1. When it lies above position.lastShownNumber, calls list for each
-// message file numbered between them, then leaves lastShownNumber at the counter. A number counts as
-// handled once it is read, so that a file that cannot be read is reported once and the messages
-// listed before it are never listed twice; numbers without a file are handled without a look.
+// message file numbered between them with its headers as scan reads them, then leaves
+// lastShownNumber at the counter. A number counts as handled once it is read, so that a file that
+// cannot be read is reported once and the messages listed before it are never listed twice;
+// numbers without a file are handled without a look.
 void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
-                     const SpoolEmptied& emptied);
+                     const SpoolEmptied& emptied, const HeaderScan& scan = ReadMessageHeaders);

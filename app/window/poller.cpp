@@ -2,7 +2,9 @@
 // messages that the spool got since the last one.
 #include "app/window/poller.h"
 
+#include "app/mime/bidi_controls.h"
 #include "app/spool/message_headers.h"
+#include "app/spool/mime_message_headers.h"
 #include "app/spool/note_text.h"
 #include "app/spool/spool_listing.h"
 #include "app/window/pvx_u1.h"
@@ -18,10 +20,18 @@
 
 namespace {
 
+// A cell's text without the characters that reorder it: each cell reads in the order its
+// characters are stored, and nothing in it reaches beyond it.
+QString inStoredOrder(QString text) {
+    text.removeIf([](QChar c) { return mime::IsBidiControl(c.unicode()); });
+    return text;
+}
+
 void showCells(QTreeWidgetItem& row, const platform::CodePage& codePage) {
     for (int column = 0; column < row.columnCount(); ++column) {
         const QByteArray bytes = row.data(column, HeaderBytesRole).toByteArray();
-        row.setText(column, codePage.ToUnicode(std::string_view(bytes.constData(), bytes.size())));
+        row.setText(column,
+                    inStoredOrder(codePage.ToUnicode(std::string_view(bytes.constData(), bytes.size()))));
     }
 }
 
@@ -51,16 +61,29 @@ void TForm1::watchCounterFile() {
     watch->setEnabled(false);
 }
 
+platform::CodePage TForm1::rowCodePage() const {
+    // Decoded mail is Unicode: the list font's character set picks no code page for it.
+    if (ReadsMail() == MailReading::Mime) return platform::CodePage(std::string("UTF-8"));
+    return platform::CodePage(platform::FontRecordOf(*ListView1).charset);
+}
+
 void TForm1::pollSpool() {
-    // The decoded bytes are shown in the list font's character set.
-    const platform::CodePage listCodePage(platform::FontRecordOf(*ListView1).charset);
+    // The decoded bytes are shown in the list font's character set; MIME text is UTF-8, and its
+    // bytes that were never encoded nor UTF-8 are read in that character set.
+    const platform::CodePage listCodePage = rowCodePage();
+    HeaderScan scan = ReadMessageHeaders;
+    if (ReadsMail() == MailReading::Mime)
+        scan = [fallbackCharset = platform::CodePage(platform::FontRecordOf(*ListView1).charset).Name()](
+                   platform::TextReader& message) {
+            return ReadMimeMessageHeaders(message, fallbackCharset);
+        };
     ListNewMessages(
         Folder(), {MessageCount, LastShownNumber},
         [&](std::int32_t number, const MessageHeaders& headers) {
             addMessageRow(number, headers, listCodePage);
             Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
         },
-        [this] { forgetListedMessages(); });
+        [this] { forgetListedMessages(); }, scan);
 }
 
 void TForm1::forgetListedMessages() {
@@ -79,7 +102,7 @@ void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,
 }
 
 void TForm1::showRowTexts() {
-    const platform::CodePage codePage(platform::FontRecordOf(*ListView1).charset);
+    const platform::CodePage codePage = rowCodePage();
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         showCells(*ListView1->topLevelItem(i), codePage);
 }

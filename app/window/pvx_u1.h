@@ -1,5 +1,6 @@
 #pragma once
 // The main window Form1 of the class TForm1, and the process-wide state of its unit.
+#include "app/settings/window_settings.h"
 #include "app/spool/startup_state.h"
 #include "colmemo/widget/color_memo.h"
 #include "platform/widgets/color_picker.h"
@@ -128,6 +129,13 @@ class TForm1 : public QWidget {
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
 
+    // How mail is read, as "Plovix.cfg" said when the window was created: nothing where it said
+    // nothing (then encoded words, and nothing is written back). Set by ReadSettings alone; with
+    // MIME reading the message pane shows its text as Unicode whatever its character set says.
+    std::optional<MailReading> MailReadingSetting() const { return mailReading_; }
+    void SetMailReadingSetting(std::optional<MailReading> reading);
+    MailReading ReadsMail() const { return mailReading_.value_or(MailReading::EncodedWords); }
+
   signals:
     // The window was closed; the application's loop ends with it.
     void Closed();
@@ -164,8 +172,11 @@ class TForm1 : public QWidget {
     // Face, size, color and character set of the pane's font through FontDialog1; the pane keeps
     // its own style. False when the user cancelled.
     bool pickFontFor(QWidget& pane);
-    // The rows' header bytes shown anew through the list font's character set.
+    // The rows' header bytes shown anew through the list font's character set (as UTF-8 when
+    // mail is read as MIME).
     void showRowTexts();
+    // The code page through which the rows' texts are shown.
+    platform::CodePage rowCodePage() const;
 
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
@@ -184,6 +195,7 @@ class TForm1 : public QWidget {
     bool counterErrorShown_ = false;
     // That counter held no number of the spool's (a word, a negative number).
     bool counterDamaged_ = false;
+    std::optional<MailReading> mailReading_;
 };
 
 // The single window of the process, from the start of its construction to its destruction.

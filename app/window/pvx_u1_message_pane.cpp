@@ -21,6 +21,12 @@ void TForm1::SetMessagePaneColor(TColor color) {
     setMemoColor(*Memo2, color);
 }
 
+void TForm1::SetMailReadingSetting(std::optional<MailReading> reading) {
+    mailReading_ = reading;
+    // Decoded mail is Unicode: the font's character set picks no code page for it.
+    Memo1->SetEncoding(ReadsMail() == MailReading::Mime ? TextEncoding::Utf8 : TextEncoding::FontCharset);
+}
+
 void TForm1::createMessagePane() {
     Memo2 = new TColorMemo(this);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

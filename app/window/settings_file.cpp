@@ -80,6 +80,7 @@ void ReadSettings(TForm1& form) {
     form.ShowPanesAsChecked();
     for (int column = 0; column < 3; ++column)
         form.ListView1->setColumnWidth(column, s.columnWidths[column]);
+    form.SetMailReadingSetting(s.mailReading);
 }
 
 void WriteSettings(TForm1& form) {
@@ -104,5 +105,6 @@ void WriteSettings(TForm1& form) {
     s.panelHeight = form.Panel1->height();
     for (int column = 0; column < 3; ++column)
         s.columnWidths[column] = form.ListView1->columnWidth(column);
+    s.mailReading = form.MailReadingSetting();
     WriteSettingsFile(SettingsFilePath(form.Folder()), s);
 }

@@ -1,9 +1,12 @@
 // The message viewer: a click on a row of ListView1 loads that message's body into the message
 // pane Memo1 while it is hidden, and shows it scrolled to its first line.
+#include "app/mime/body_text.h"
+#include "app/mime/utf8_text.h"
 #include "app/spool/message_body.h"
 #include "app/spool/spool_lock.h"
 #include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
+#include "platform/codepage/codepage.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/page_scroll.h"
 #include "platform/widgets/report_list.h"
@@ -17,6 +20,15 @@ const QTreeWidgetItem* firstSelectedRow(const QTreeWidget& list) {
     for (int i = 0; i < list.topLevelItemCount(); ++i)
         if (const QTreeWidgetItem* row = list.topLevelItem(i); row->isSelected()) return row;
     return nullptr;
+}
+
+// The text that the message pane shows of mail read as MIME, UTF-8. Bytes that GMime finds no
+// message in show their lines as without MIME reading, read in fallbackCharset.
+std::string decodedBody(const SpooledMessage& mail, const std::string& fallbackCharset) {
+    const mime::MessageEnd end = mail.whole ? mime::MessageEnd::Whole : mime::MessageEnd::CutShort;
+    if (std::optional<std::string> text = mime::DisplayableBodyText(mail.bytes, fallbackCharset, end))
+        return *text;
+    return mime::GuessedToUtf8(MailBodyLines(mail.bytes), fallbackCharset);
 }
 
 } // namespace
@@ -40,8 +52,15 @@ void TForm1::ListView1Click(QObject*) {
     // A click while this one waited for the lock has loaded its own message already; that one,
     // the user's last choice, stays.
     if (click != viewerClicks_) return;
-    const std::string body = SpooledMessageBody(Folder(), number);
+    std::string body;
+    std::optional<SpooledMessage> mail;
+    if (ReadsMail() == MailReading::Mime)
+        mail = ReadSpooledMessage(Folder(), number);
+    else
+        body = SpooledMessageBody(Folder(), number);
     ReleaseSpoolLock(lock);
+    // Decoded after the lock, which holds up every delivery while it is held.
+    if (mail) body = decodedBody(*mail, platform::CodePage(Memo1->FontCharset()).Name());
 
     // Set whole while hidden, so the pane is painted once, when it shows.
     Memo1->SetText(body);

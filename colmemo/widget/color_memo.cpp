@@ -114,17 +114,21 @@ void TColorMemo::watchAncestors() {
 
 void TColorMemo::followFontRecord() {
     const int charset = platform::FontRecordOf(*this).charset;
-    if (charset != mirror_.Charset()) recode(charset);
+    if (charset != mirror_.Charset()) recode([this, charset] { mirror_.SetCharset(charset); });
 }
 
-void TColorMemo::recode(int Value) {
+void TColorMemo::SetEncoding(TextEncoding Value) {
+    if (Value != mirror_.Encoding()) recode([this, Value] { mirror_.SetEncoding(Value); });
+}
+
+void TColorMemo::recode(const std::function<void()>& setCodePage) {
     // The bytes stay; only the characters they show change. That is no edit of the text.
     const std::string bytes = Text();
     const std::int32_t selStart = SelStart();
     const std::int32_t selLength = SelLength();
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
-    mirror_.SetCharset(Value);
+    setCodePage();
     {
         const QSignalBlocker noChange(this);
         adapter_.SetText(bytes);

@@ -27,6 +27,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,10 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     void SetFontColor(TColor Value);
     int FontCharset() const { return mirror_.Charset(); }
     void SetFontCharset(int Value);
+    // Whether the text's bytes are read through the font's character set or as UTF-8; when it
+    // changes, the bytes of the text stay as they are.
+    TextEncoding Encoding() const { return mirror_.Encoding(); }
+    void SetEncoding(TextEncoding Value);
     // True: the Tab key types a tab; false (the default): it moves the focus.
     bool WantTabs() const { return !tabChangesFocus(); }
     void SetWantTabs(bool Value) { setTabChangesFocus(!Value); }
@@ -183,6 +188,7 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     void changeRepaint();
     void followFontRecord();
     void watchAncestors();
-    void recode(int charset);
+    // The bytes of the text shown anew after setCodePage has set how they become characters.
+    void recode(const std::function<void()>& setCodePage);
     bool overHotSpot(int x, int y, std::string* text) const;
 };

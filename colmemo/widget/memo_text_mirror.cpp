@@ -22,7 +22,17 @@ MemoTextMirror::MemoTextMirror(const QTextDocument& document, int charset)
 
 void MemoTextMirror::SetCharset(int charset) {
     charset_ = charset;
-    codePage_ = platform::CodePage(charset);
+    openCodePage();
+}
+
+void MemoTextMirror::SetEncoding(TextEncoding encoding) {
+    encoding_ = encoding;
+    openCodePage();
+}
+
+void MemoTextMirror::openCodePage() {
+    codePage_ = encoding_ == TextEncoding::Utf8 ? platform::CodePage(std::string("UTF-8"))
+                                                : platform::CodePage(charset_);
     invalidateAll();
 }
 

@@ -15,6 +15,10 @@
 
 class QTextDocument;
 
+// How the memo's bytes become characters: through its font's character set, or as UTF-8 whatever
+// that says (a text that is Unicode already, such as decoded mail).
+enum class TextEncoding { FontCharset, Utf8 };
+
 class MemoTextMirror {
   public:
     MemoTextMirror(const QTextDocument& document, int charset);
@@ -22,8 +26,11 @@ class MemoTextMirror {
     MemoTextMirror& operator=(const MemoTextMirror&) = delete;
 
     int Charset() const { return charset_; }
-    // Every line converts anew through the character set's code page.
+    // Every line converts anew through the character set's code page, unless the encoding is UTF-8.
     void SetCharset(int charset);
+    TextEncoding Encoding() const { return encoding_; }
+    // Every line converts anew.
+    void SetEncoding(TextEncoding encoding);
     // Stays at the same address for the life of the mirror.
     const platform::CodePage& CodePage() const { return codePage_; }
 
@@ -64,11 +71,13 @@ class MemoTextMirror {
     const Line& line(std::int32_t number) const;
     void convert(std::int32_t number, Line& line) const;
     void invalidateAll();
+    void openCodePage();
     void ensureStarts() const;
     void appendSegment(std::string_view bytes, QString& out) const;
 
     const QTextDocument& document_;
     int charset_;
+    TextEncoding encoding_ = TextEncoding::FontCharset;
     platform::CodePage codePage_;
     mutable std::vector<Line> lines_;
     mutable std::vector<std::int32_t> starts_; // per line, then the text length plus 2

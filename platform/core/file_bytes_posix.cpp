@@ -5,9 +5,11 @@
 #include "platform/core/interrupted.h"
 #include "platform/core/replacement_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,11 +60,16 @@ void writeInPlace(const std::string& path, Descriptor& file, std::string_view by
 } // namespace
 
 std::string ReadFileBytes(const std::string& path) {
+    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::string ReadFileHead(const std::string& path, std::size_t limit) {
     Descriptor file = openRegular(path, O_RDONLY);
     std::string bytes;
     char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = Uninterrupted([&] { return ::read(file.get(), chunk, sizeof chunk); });
+    while (bytes.size() < limit) {
+        const ssize_t n = Uninterrupted(
+            [&] { return ::read(file.get(), chunk, std::min(sizeof chunk, limit - bytes.size())); });
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;

@@ -49,7 +49,10 @@ TEST_P(SettingsSyncTest, TheTemporaryFileIsSyncedBeforeItsRename) {
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
     command.push_back(target);
     if (std::string(c.file) == "Plovix.lng") command.push_back("[Actual]\r\nLanguage=Deutsch\r\n");
-    ChildProcess writer(command);
+    // The leak check of a sanitizer build cannot run under a tracer; leaks are not the point here.
+    ChildOptions options;
+    options.setEnvironment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    ChildProcess writer(command, options);
     ASSERT_EQ(writer.wait(), 0) << writer.errorOutput();
 
     // The writer's temporary file by the one naming rule, whatever its process id.

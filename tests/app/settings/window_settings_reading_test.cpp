@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,10 +110,55 @@ TEST(WindowSettingsReading, WhatIsWrittenReadsBackTheSame) {
     written.columnWidths[0] = 10;
     written.columnWidths[1] = 0;
     written.columnWidths[2] = 400;
+    written.mailReading = MailReading::Mime;
     std::string text;
     for (const std::string& line : SettingsLines(written))
         text += line + "\r\n";
     EXPECT_EQ(ReadWindowSettings(IniFile::FromText(text)), written);
+}
+
+struct MailReadingCase {
+    const char* catches;
+    const char* file;
+    std::optional<MailReading> read;
+    // The lines that writing these settings puts after the 36 of the window.
+    std::vector<std::string> writtenAfter;
+};
+
+const MailReadingCase MailReadingCases[] = {
+    {"no key: read as encoded words, nothing written", "[Misc]\r\nLeft=1", std::nullopt, {}},
+    {"1 turns MIME reading on",
+     "[Mail]\r\nMimeDecoding=1",
+     MailReading::Mime,
+     {"", "[Mail]", "MimeDecoding=1"}},
+    {"names in any letter case",
+     "[mail]\r\nmimedecoding=1",
+     MailReading::Mime,
+     {"", "[Mail]", "MimeDecoding=1"}},
+    {"0 leaves it off and is written back",
+     "[Mail]\r\nMimeDecoding=0",
+     MailReading::EncodedWords,
+     {"", "[Mail]", "MimeDecoding=0"}},
+    {"any other value is off and written back as 0",
+     "[Mail]\r\nMimeDecoding=yes",
+     MailReading::EncodedWords,
+     {"", "[Mail]", "MimeDecoding=0"}},
+    {"an empty value is off",
+     "[Mail]\r\nMimeDecoding=",
+     MailReading::EncodedWords,
+     {"", "[Mail]", "MimeDecoding=0"}},
+    {"2 is off", "[Mail]\r\nMimeDecoding=2", MailReading::EncodedWords, {"", "[Mail]", "MimeDecoding=0"}},
+};
+
+TEST(WindowSettingsReading, MimeDecodingIsReadAndWrittenBackAfterTheOtherLinesOnlyWhenPresent) {
+    for (const MailReadingCase& c : MailReadingCases) {
+        const WindowSettings s = ReadWindowSettings(IniFile::FromText(c.file));
+        EXPECT_EQ(s.mailReading, c.read) << c.catches;
+        const std::vector<std::string> lines = SettingsLines(s);
+        ASSERT_GE(lines.size(), 36U) << c.catches;
+        EXPECT_EQ(lines[35].rfind("Column2Width=", 0), 0U) << c.catches;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 36, lines.end()), c.writtenAfter) << c.catches;
+    }
 }
 
 } // namespace
