@@ -10,21 +10,25 @@ jobs=$(nproc)
 # Every test ends: one without a TIMEOUT of its own gets this many seconds, then fails as a timeout.
 test_timeout=60
 # No file a test writes may grow beyond this (in KB), so that a runaway write fails at once
-# (SIGXFSZ) instead of filling the disk. Only the soft limit: a test that writes bigger files on
-# purpose raises its own for them (tests/platform/file_size_limit.h).
+# (SIGXFSZ) instead of filling the disk. Only the soft limit, and only in the test's process, set by
+# the launcher that runs each test (tests/launcher): ctest's own log stays unbounded, so the run
+# always ends with its summary. A test that writes bigger files on purpose raises its own limit for
+# them (tests/platform/file_size_limit.h).
 test_file_limit_kb=$((8 * 1024))
 run_tests() {
-    (ulimit -S -f "$test_file_limit_kb" && ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout")
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout"
 }
 
 echo "== normal build =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+    -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
 cmake --build build -j "$jobs"
 ./scripts/tidy.sh build
 run_tests build
 
 echo "== sanitizer build =="
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOVIX_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOVIX_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
+    -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

@@ -109,7 +109,13 @@ FontDialog::FontDialog(const FontPicker& picker, QWidget* parent)
     layout->addWidget(buttons);
 
     if (!picker.showEffects) {
-        if (QGroupBox* effects = effectsGroup(*chooser_)) effects->hide();
+        if (QGroupBox* effects = effectsGroup(*chooser_)) {
+            // Its room stays, or the sample beside it shrinks to nothing.
+            QSizePolicy policy = effects->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            effects->setSizePolicy(policy);
+            effects->hide();
+        }
         choices->setRowVisible(colorButton_, false);
     }
 }

@@ -111,6 +111,18 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
     }
 }
 
+std::string ChildProcess::readToEnd() {
+    std::string text = std::move(pending_);
+    pending_.clear();
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(output_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(chunk, static_cast<size_t>(n));
+    }
+}
+
 bool ChildProcess::writeInput(const std::string& bytes) {
     // A child that has ended must not end the test with SIGPIPE.
     static const bool ignored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;

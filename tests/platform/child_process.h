@@ -28,6 +28,8 @@ class ChildProcess {
     // The next line of standard output without its LF; nullopt when none came within the timeout
     // or the output ended.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // The rest of standard output up to its end, byte for byte (a last line without LF included).
+    std::string readToEnd();
     // Writes the bytes to standard input; false when the child no longer reads it.
     bool writeInput(const std::string& bytes);
     void closeInput();

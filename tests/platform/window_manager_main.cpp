@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
     ::setenv("DISPLAY", display.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     const pid_t openbox = StartOpenbox();
+    if (openbox < 0) {
+        std::fprintf(stderr, "openbox did not manage windows within 90 s\n");
+        StopProgram(xvfb);
+        return 1;
+    }
 
     int status = 1;
     {

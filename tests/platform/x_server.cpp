@@ -52,7 +52,9 @@ pid_t StartOpenbox() {
     if (!::mkdtemp(folder)) return -1;
     const std::string ready = std::string(folder) + "/ready";
     const pid_t pid = SpawnProgram({"openbox", "--sm-disable", "--startup", "touch " + ready});
-    for (int i = 0; i < 3000 && ::access(ready.c_str(), F_OK) != 0; ++i)
+    // Far above the usual tenth of a second, for a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (::access(ready.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool started = ::access(ready.c_str(), F_OK) == 0;
     ::unlink(ready.c_str());

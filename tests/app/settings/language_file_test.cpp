@@ -186,7 +186,7 @@ TEST_F(RecordLanguageTest, AFolderInsteadOfTheFileIsAnErrorWithThePath) {
 // anything. Exit status: 0 error with the path and the file unchanged, 1 written, 2 wrong error,
 // 3 the file changed anyway, 4 set-up failed.
 int recordAsUserWhoMayNotWrite(const std::string& path, const std::string& folder, mode_t fileMode,
-                               mode_t folderMode) {
+                               mode_t folderMode, const std::string& name = "Deutsch") {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(4);
@@ -195,7 +195,7 @@ int recordAsUserWhoMayNotWrite(const std::string& path, const std::string& folde
         const std::string before = ReadBytes(path);
         int status = 1;
         try {
-            RecordLanguage(path, "Deutsch");
+            RecordLanguage(path, name);
         } catch (const platform::InOutError& error) {
             status = error.reason() == "Unable to write to " + path && error.path() == path ? 0 : 2;
         }
@@ -227,8 +227,13 @@ TEST_F(RecordLanguageAsUserTest, AReadOnlyFileInAWritableFolderIsNotReplaced) {
 }
 
 TEST_F(RecordLanguageAsUserTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
-    EXPECT_EQ(recordAsUserWhoMayNotWrite(path, folder.path(), 0644, 0555), 1);
-    EXPECT_EQ(ReadBytes(path), "[Language]\r\nActual=Deutsch\r\n");
+    // In turn: a name as long as the one recorded, a shorter one, which must leave no tail of the
+    // longer file behind, and a longer one.
+    for (const std::string name : {"Deutsch", "Magyar", "English"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(recordAsUserWhoMayNotWrite(path, folder.path(), 0644, 0555, name), 1);
+        EXPECT_EQ(ReadBytes(path), "[Language]\r\nActual=" + name + "\r\n");
+    }
 }
 
 // Valid UTF-8: the system code page of this platform, in which captions reach the toolkit.

@@ -43,6 +43,8 @@ const ReadingCase Cases[] = {
      [](const WindowSettings& s) { return s.textFont.charset; }, 255},
     {"a font size of 0 gives 10", "[Font]\r\nFontSize=0",
      [](const WindowSettings& s) { return s.noteFont.size; }, 10},
+    {"the smallest font size stands", "[Font]\r\nFontSize=1",
+     [](const WindowSettings& s) { return s.noteFont.size; }, 1},
     {"the largest font size stands", "[Font]\r\nFontSize=1638",
      [](const WindowSettings& s) { return s.noteFont.size; }, 1638},
     {"a font size above the largest gives 10", "[Font]\r\nListFontSize=1639",

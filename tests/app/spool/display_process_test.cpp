@@ -17,19 +17,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A wait for another process, not a measurement: far above the usual, for a loaded machine.
+constexpr auto Patience = 60s;
+
 // Output lines of a short command run to its end.
 std::string runCommand(const std::string& display, std::vector<std::string> argv) {
     ChildOptions options;
     options.setEnvironment = {{"DISPLAY", display}};
     ChildProcess command(argv, options);
     std::string output;
-    while (auto line = command.readLine(10s))
+    while (auto line = command.readLine(Patience))
         output += *line + "\n";
     command.wait();
     return output;
 }
 
-template <class Condition> bool waitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
+template <class Condition> bool waitFor(Condition condition, std::chrono::milliseconds limit = Patience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
@@ -47,7 +50,7 @@ class DisplayProcessTest : public ::testing::TestWithParam<bool> {
             xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{
                 "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         }
-        const auto number = xvfb->readLine(30s);
+        const auto number = xvfb->readLine(Patience);
         ASSERT_TRUE(number) << "Xvfb did not start";
         display = ":" + *number;
         if (GetParam()) {
@@ -128,7 +131,8 @@ TEST_P(DisplayProcessTest, NewMailNeverTakesTheKeyboard) {
     const pid_t window = startDisplayInstance();
     ASSERT_GT(window, 0);
     std::string notifier;
-    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(window, "^Plovix! v6.0$")).empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(window, "^Plovix! v6.0$")).empty(); }))
+        << "the notifier window did not appear";
     WriteBytes(messages.file("m2.eml"), "From: second@example.org\r\n\r\nbody\r\n");
     ChildProcess second = program.startOn(display, {messages.file("m2.eml")});
     EXPECT_EQ(second.wait(), 0);
@@ -149,14 +153,15 @@ TEST_P(DisplayProcessTest, NewMailNeverTakesTheKeyboard) {
 TEST_P(DisplayProcessTest, ALostDisplayEndsTheWindowAndLeavesTheSpool) {
     const pid_t window = startDisplayInstance();
     ASSERT_GT(window, 0);
-    ASSERT_TRUE(waitFor([&] { return !windowOf(window, "^Plovix! v6.0$").empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !windowOf(window, "^Plovix! v6.0$").empty(); }))
+        << "the notifier window did not appear";
     xvfb->kill(SIGKILL);
     xvfb->wait();
-    // A generous bound against a hang; the end comes within milliseconds. The end of the process
-    // gives up the instance mutex, which the next display instance takes.
-    EXPECT_TRUE(waitFor(
-        [&] { return platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value(); }, 10s))
-        << "the window outlived its display";
+    // The end comes within milliseconds. The end of the process gives up the instance mutex, which
+    // the next display instance takes.
+    EXPECT_TRUE(waitFor([&] {
+        return platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value();
+    })) << "the window outlived its display";
     EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), "1\r\n") << "the spool was cleaned up";
     EXPECT_TRUE(std::filesystem::exists(MessageFilePath(program.folder(), 1)));
 }
@@ -165,7 +170,8 @@ TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoe
     const pid_t window = startDisplayInstance();
     ASSERT_GT(window, 0);
     std::string notifier;
-    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(window, "^Plovix! v6.0$")).empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(window, "^Plovix! v6.0$")).empty(); }))
+        << "the notifier window did not appear";
     std::this_thread::sleep_for(700ms);
     // A message file whose icon line is no number: its poll fails, every later poll goes past it.
     WriteBytes(MessageFilePath(program.folder(), 2), "x\r\nFrom: y\r\n\r\n");
@@ -213,11 +219,12 @@ TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoe
 TEST_P(DisplayProcessTest, ARunWithoutArgumentsIsActivatedAsUsual) {
     ChildProcess run = program.startOn(display, {});
     std::string notifier;
-    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(run.pid(), "^Plovix! v6.0$")).empty(); }));
-    EXPECT_TRUE(waitFor([&] { return activeWindow() == notifier; }, 5s))
+    ASSERT_TRUE(waitFor([&] { return !(notifier = windowOf(run.pid(), "^Plovix! v6.0$")).empty(); }))
+        << "the window did not appear";
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == notifier; }))
         << "the window the user asked for has no keyboard";
     x({"/usr/bin/xdotool", "key", "Escape"});
-    ASSERT_TRUE(waitFor([&] { return !run.running(); }, 10s)) << "Escape did not reach the window";
+    ASSERT_TRUE(waitFor([&] { return !run.running(); })) << "Escape did not reach the window";
     EXPECT_EQ(run.wait(), 0);
 }
 

@@ -248,6 +248,46 @@ TEST_F(HandOffProcessTest, HelpAndVersionPrintAndDrawNoNumber) {
     }
 }
 
+// The help as a terminal shows it: the forms of the command one to a line, each part after an
+// empty line, no line wider than a terminal, the last one ended too.
+TEST_F(HandOffProcessTest, HelpGivesEachFormAndEachLineALineOfItsOwn) {
+    ProgramCopy program(WindowProgram::Reporting);
+    ChildProcess run = program.start({"--help"}, Display::None);
+    const std::string help = run.readToEnd();
+    ASSERT_EQ(run.wait(), 0) << run.errorOutput();
+    ASSERT_TRUE(help.starts_with("usage: ")) << help;
+    EXPECT_TRUE(help.ends_with("\n")) << "the last line has no line end";
+    EXPECT_EQ(help.find('\r'), std::string::npos);
+
+    std::vector<std::string> lines;
+    std::istringstream text(help);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    const std::string command = lines[0].substr(7, lines[0].find(' ', 7) - 7);
+    size_t line = 0;
+    for (; line < lines.size() && !lines[line].empty(); ++line) {
+        SCOPED_TRACE(lines[line]);
+        EXPECT_TRUE(lines[line].starts_with(line == 0 ? "usage: " : std::string(7, ' ') + command));
+        size_t names = 0;
+        for (size_t at = lines[line].find(command); at != std::string::npos;
+             at = lines[line].find(command, at + 1))
+            ++names;
+        EXPECT_EQ(names, 1u) << "one form of the command per line";
+    }
+    EXPECT_LT(line, lines.size()) << "no empty line after the forms";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        // The program folder is as long as it is.
+        std::string shown = lines[i];
+        if (const size_t folder = shown.find(program.folder()); folder != std::string::npos)
+            shown.erase(folder, program.folder().size());
+        EXPECT_LE(shown.size(), 90u) << "two lines run together";
+        if (!shown.empty() && shown[0] != ' ' && shown.ends_with(':')) {
+            EXPECT_TRUE(i > 0 && lines[i - 1].empty()) << "a part without an empty line before it";
+        }
+    }
+}
+
 TEST_F(HandOffProcessTest, ADisplayInstanceWithoutDisplayLeavesTheMessageInTheSpool) {
     ProgramCopy program(WindowProgram::Reporting);
     WriteBytes(messages.file("m.eml"), "body\r\n");

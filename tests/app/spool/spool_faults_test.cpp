@@ -211,7 +211,6 @@ TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceThe
 #else
     constexpr int Runs = 1000;
 #endif
-    using Clock = std::chrono::steady_clock;
     ProgramCopy program(WindowProgram::Reporting);
     TempFolder messages;
     ChildProcess display({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovix")});
@@ -220,59 +219,76 @@ TEST(KilledRuns, LeaveEverySurvivorsMessageOnceAndWholeAndNoTemporaryFileOnceThe
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> percent(0, 99), delayMs(0, 500);
+    std::uniform_int_distribution<int> percent(0, 99);
 
     // Every third run reads standard input, which comes in two halves, the second at a random moment.
     enum class Event { Kill, FinishInput };
-    std::vector<std::pair<int, Event>> planned;
-    std::vector<std::unique_ptr<ChildProcess>> runs;
-    // The spool stays locked until every run has started, so that they all queue for it and a
-    // kill meets each one waiting, handing over, or reading its input.
-    ChildProcess spoolUser({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovixWrite")});
-    ASSERT_EQ(spoolUser.readLine(), "held");
-    for (int i = 0; i < Runs; ++i) {
-        const bool fromInput = i % 3 == 0;
-        const std::string message = runMessage(i);
-        if (!fromInput) WriteBytes(messages.file(std::to_string(i)), message);
-        runs.push_back(std::make_unique<ChildProcess>(
-            program.start({fromInput ? "-" : messages.file(std::to_string(i))}, Display::None)));
-        if (fromInput) {
-            runs.back()->writeInput(message.substr(0, message.size() / 2));
-            planned.emplace_back(i, Event::FinishInput);
-        }
-        if (percent(random) < 10) planned.emplace_back(i, Event::Kill);
-    }
-    spoolUser.closeInput();
-    std::multimap<Clock::time_point, std::pair<int, Event>> events;
-    for (const auto& event : planned)
-        events.emplace(Clock::now() + std::chrono::milliseconds(delayMs(random)), event);
-    while (!events.empty()) {
-        if (events.begin()->first > Clock::now()) {
-            std::this_thread::sleep_for(100us);
-            continue;
-        }
-        const auto [run, event] = events.begin()->second;
-        events.erase(events.begin());
-        if (event == Event::Kill) {
-            runs[run]->kill(SIGKILL);
-        } else {
-            const std::string message = runMessage(run);
-            runs[run]->writeInput(message.substr(message.size() / 2));
-            runs[run]->closeInput();
-        }
-    }
-
-    // Each message is spooled once at most, and a survivor's exactly once.
+    // The runs come in crowds that queue for the spool at once, so that a kill meets each run
+    // waiting, handing over, or reading its input. A crowd waits only for itself: a thousand runs
+    // at once, each trying the spool lock every millisecond, leave a loaded machine hardly any
+    // time for the one that holds it.
+    constexpr int Crowd = 100;
     std::map<std::string, int> expected;
     int killed = 0;
-    for (int i = 0; i < Runs; ++i) {
-        const int status = runs[i]->wait();
-        if (status == 128 + SIGKILL) {
-            ++killed;
-            expected.emplace(spooledForm(runMessage(i)), 0);
-        } else {
-            EXPECT_EQ(status, 0) << "run " << i << ": " << runs[i]->errorOutput();
-            expected.emplace(spooledForm(runMessage(i)), 1);
+    for (int first = 0; first < Runs; first += Crowd) {
+        const int end = std::min(Runs, first + Crowd);
+        // Each event comes once so many runs of the crowd have ended, never at a time: however fast
+        // or slow the machine, a kill comes while most of the crowd still runs, and the rest of an
+        // input comes before the runs that never wait for input have all ended.
+        struct Planned {
+            int afterEnded;
+            int run;
+            Event event;
+        };
+        std::vector<Planned> planned;
+        const int size = end - first, fromPaths = size - (size + 2) / 3;
+        std::uniform_int_distribution<int> killAfter(0, size / 2), inputAfter(0, fromPaths - 1);
+        std::vector<std::unique_ptr<ChildProcess>> runs;
+        // The spool stays locked until every run of the crowd has started.
+        ChildProcess spoolUser({PVX_PROCESS_HELPER, "hold", program.file("KestrovaPlovixWrite")});
+        ASSERT_EQ(spoolUser.readLine(), "held");
+        for (int i = first; i < end; ++i) {
+            const bool fromInput = i % 3 == 0;
+            const std::string message = runMessage(i);
+            if (!fromInput) WriteBytes(messages.file(std::to_string(i)), message);
+            runs.push_back(std::make_unique<ChildProcess>(
+                program.start({fromInput ? "-" : messages.file(std::to_string(i))}, Display::None)));
+            if (fromInput) {
+                runs.back()->writeInput(message.substr(0, message.size() / 2));
+                planned.push_back({inputAfter(random), i, Event::FinishInput});
+            }
+            if (percent(random) < 10) planned.push_back({killAfter(random), i, Event::Kill});
+        }
+        std::stable_sort(planned.begin(), planned.end(),
+                         [](const Planned& a, const Planned& b) { return a.afterEnded < b.afterEnded; });
+        spoolUser.closeInput();
+        for (size_t next = 0; next < planned.size();) {
+            const auto endedRuns =
+                std::count_if(runs.begin(), runs.end(), [](auto& run) { return !run->running(); });
+            for (; next < planned.size() && planned[next].afterEnded <= endedRuns; ++next) {
+                ChildProcess& child = *runs[planned[next].run - first];
+                if (planned[next].event == Event::Kill) {
+                    child.kill(SIGKILL);
+                } else {
+                    const std::string message = runMessage(planned[next].run);
+                    child.writeInput(message.substr(message.size() / 2));
+                    child.closeInput();
+                }
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+
+        // Each message is spooled once at most, and a survivor's exactly once.
+        for (int i = first; i < end; ++i) {
+            ChildProcess& child = *runs[i - first];
+            const int status = child.wait();
+            if (status == 128 + SIGKILL) {
+                ++killed;
+                expected.emplace(spooledForm(runMessage(i)), 0);
+            } else {
+                EXPECT_EQ(status, 0) << "run " << i << ": " << child.errorOutput();
+                expected.emplace(spooledForm(runMessage(i)), 1);
+            }
         }
     }
     EXPECT_GT(killed, Runs / 40) << "too few runs met their kill while they ran";

@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Patience = 10000; // ms; a wait for another process, not a measurement
+// ms; a wait for another process, not a measurement: far above the usual, for a loaded machine
+constexpr int Patience = 60000;
 const std::string Xdotool = "/usr/bin/xdotool";
 
 // Runs xdotool to its end; its output, or nullopt when it failed.

@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int Patience = 10000; // ms; a wait for the X server, not a measurement
+// ms; a wait for the X server, not a measurement: far above the usual, for a loaded machine
+constexpr int Patience = 60000;
 
 // The pixels of the widget as the X server shows them now.
 QImage onScreen(QWidget& widget) {

@@ -28,8 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A wait for another process, not a measurement.
-constexpr auto Patience = 20s;
+// A wait for another process, not a measurement: far above the usual milliseconds, so that only a
+// window that never comes, never closes or never takes the keyboard makes a test fail, however
+// loaded the machine (the test's TIMEOUT stands behind it).
+constexpr auto Patience = 90s;
+// A click that the window manager has not acted on by then is repeated.
+constexpr auto ClickAgainAfter = 3s;
 
 std::string message(const std::string& subject) {
     return "From: a@example.org\r\nSubject: " + subject + "\r\nTo: b@example.org\r\n\r\nbody\r\n";
@@ -69,14 +73,16 @@ class ShutdownProcessTest : public ::testing::Test {
         ASSERT_EQ(run.wait(), 0) << run.errorOutput();
     }
 
-    // The id of the window once it is shown.
+    // The id of the window once it is mapped.
     std::string awaitWindow() {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (std::optional<std::string> id = xdotool({"search", "--name", "^Plovix! v6.0$"})) return *id;
+            if (std::optional<std::string> id =
+                    xdotool({"search", "--onlyvisible", "--name", "^Plovix! v6.0$"}))
+                return *id;
             std::this_thread::sleep_for(20ms);
         }
-        ADD_FAILURE() << "the window did not appear";
+        ADD_FAILURE() << "the window was not mapped within " << Patience.count() << " s";
         return {};
     }
     // The window manager has framed the window once it has told it the frame's extents: bounds
@@ -90,16 +96,33 @@ class ShutdownProcessTest : public ::testing::Test {
             if (line && line->find('=') != std::string::npos) return;
             std::this_thread::sleep_for(20ms);
         }
-        ADD_FAILURE() << "the window got no frame";
+        ADD_FAILURE() << "the window manager did not frame the window within " << Patience.count() << " s";
     }
     void pressEscape(const std::string& window) { press(window, "Escape"); }
-    // New mail never takes the keyboard: as a user does, click the note pane first, and type once
-    // the window manager has made the window the active one.
+    // New mail never takes the keyboard: as a user does, click the note pane of the framed window
+    // first, and type once the window manager has made it the active one. Keys typed before that
+    // would go to no window and the test would wait in vain for the close.
     void press(const std::string& window, const std::string& keys) {
-        xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1"});
+        awaitFrame(window);
+        const auto click = [&] {
+            xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "1"});
+        };
+        click();
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (xdotool({"getactivewindow"}) != window && std::chrono::steady_clock::now() < deadline)
+        auto clickAgain = std::chrono::steady_clock::now() + ClickAgainAfter;
+        while (xdotool({"getactivewindow"}) != window) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                ADD_FAILURE() << "the window did not become the active one within " << Patience.count()
+                              << " s of clicking it; " << keys << " not pressed";
+                return;
+            }
+            if (now >= clickAgain) {
+                click();
+                clickAgain = now + ClickAgainAfter;
+            }
             std::this_thread::sleep_for(20ms);
+        }
         xdotool({"key", keys});
     }
     // A poll of the display instance has begun once it has cleared away an abandoned temporary file
@@ -112,7 +135,8 @@ class ShutdownProcessTest : public ::testing::Test {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (fs::exists(mark) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
-        if (fs::exists(mark)) ADD_FAILURE() << "no poll cleared tmp/poll-mark.tmp1 within 20 s";
+        if (fs::exists(mark))
+            ADD_FAILURE() << "no poll cleared tmp/poll-mark.tmp1 within " << Patience.count() << " s";
     }
     // The error dialog, titled with the application's name, once it is shown.
     bool awaitDialog() {
@@ -135,6 +159,15 @@ class ShutdownProcessTest : public ::testing::Test {
             std::this_thread::sleep_for(20ms);
         }
         return false;
+    }
+    // True once the run has ended, which a closed window brings.
+    bool ended(ChildProcess& run) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (run.running()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
     }
     // The display instance has closed its window once its instance mutex is free.
     bool instanceEnded() {
@@ -175,7 +208,8 @@ TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCount
         // The close deletes what the list showed: all three, once a poll has listed them.
         awaitPoll();
         press(window, keys);
-        ASSERT_TRUE(instanceEnded());
+        ASSERT_TRUE(instanceEnded()) << "the display instance did not end within " << Patience.count()
+                                     << " s of " << keys;
         EXPECT_EQ(display.wait(), 0) << display.errorOutput();
         EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
         for (const std::int32_t n : {1, 2, 3})
@@ -192,6 +226,7 @@ TEST_F(ShutdownProcessTest, ARunWithoutArgumentsAndNoSpoolTouchesNothingButThePl
     const std::string window = awaitWindow();
     awaitFrame(window);
     pressEscape(window);
+    ASSERT_TRUE(ended(run)) << "the window did not close within " << Patience.count() << " s of Escape";
     EXPECT_EQ(run.wait(), 0) << run.errorOutput();
     auto after = snapshot();
     // Framed by a window manager, the unchanged window writes its creation values.
@@ -216,13 +251,15 @@ TEST_F(ShutdownProcessTest, ADeliveryDuringTheSettingsWriteEndsAtOnceAndWaitsFor
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     while (fs::exists(CounterFilePath(program.folder())) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(2ms);
-    ASSERT_FALSE(fs::exists(CounterFilePath(program.folder()))) << "the spool was not emptied";
+    ASSERT_FALSE(fs::exists(CounterFilePath(program.folder())))
+        << "the spool was not emptied within " << Patience.count() << " s of Escape";
 
     deliver("late");
     EXPECT_EQ(ReadCounter(program.folder()), 1) << "numbering starts again";
     EXPECT_EQ(ReadBytes(SettingsFilePath(program.folder())), "[Misc]\r\nLeft=5\r\n") << "still waiting";
     holder.closeInput();
-    ASSERT_TRUE(instanceEnded());
+    ASSERT_TRUE(instanceEnded()) << "the display instance did not end within " << Patience.count()
+                                 << " s of the settings file's release";
     EXPECT_EQ(display.wait(), 0) << display.errorOutput();
     EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
 

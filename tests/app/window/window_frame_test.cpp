@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int Patience = 10000; // ms; a wait for the window manager, not a measurement
+// ms; a wait for the window manager, not a measurement: far above the usual, for a loaded machine
+constexpr int Patience = 60000;
 
 class WindowFrameTest : public ::testing::Test {
   protected:
