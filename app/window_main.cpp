@@ -6,8 +6,10 @@
 #include "app/window_arguments.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/program_folder.h"
+#include "platform/core/session_bus.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -25,6 +27,13 @@ platform::NamedMutex takeOver(int fd, const std::string& path) {
     return mutex;
 }
 
+// Where the users' runtime folders live; tests name a folder of their own, so that they never
+// reach the machine's real session bus.
+std::string runUserFolder() {
+    const char* folder = std::getenv("PLOVIX_RUN_USER");
+    return folder && *folder ? folder : platform::RunUserFolder;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +42,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: started by plovix only\n", argv[0]);
         return 64;
     }
+    // A mail filter starts the window without the session's bus; screen readers listen there.
+    platform::UseDesktopSessionBus(runUserFolder());
     StartupState& state = start->state;
     state.folder = platform::ProgramFolder();
     if (start->instanceMutexFd >= 0) {

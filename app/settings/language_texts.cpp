@@ -7,6 +7,7 @@ LanguageTexts ReadLanguageTexts(const IniFile& file, std::string_view language) 
     for (size_t i = 0; i < CaptionKeys.size(); ++i)
         texts.captions[i] = file.ReadString(language, CaptionKeys[i].key, CaptionKeys[i].defaultText);
     texts.noteTemplate = file.ReadString(language, NoteTemplateKey.key, NoteTemplateKey.defaultText);
+    texts.locale = file.ReadString(language, LocaleKey.key, LocaleKey.defaultText);
     return texts;
 }
 

@@ -34,11 +34,15 @@ inline constexpr std::array<LanguageKey, 15> CaptionKeys = {{
 }};
 
 inline constexpr LanguageKey NoteTemplateKey = {"PANEL_TEXT", "%s new e-mail(s) arrived!"};
+// The locale of the toolkit's own texts in this language, such as "de"; none by default.
+inline constexpr LanguageKey LocaleKey = {"Locale", ""};
 
 struct LanguageTexts {
     // In the order of CaptionKeys; a key present with an empty value gives an empty caption.
     std::array<std::string, CaptionKeys.size()> captions;
     std::string noteTemplate;
+    // Empty where the section names none.
+    std::string locale;
 };
 
 LanguageTexts ReadLanguageTexts(const IniFile& file, std::string_view language);

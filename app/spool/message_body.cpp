@@ -28,7 +28,15 @@ std::string readMessageBody(platform::TextReader& message) {
 
 std::string MailBodyLines(std::string mail) {
     platform::TextReader message(std::move(mail), std::string());
-    return bodyLines(message);
+    const std::size_t whole = std::string::npos;
+    while (!message.atEnd())
+        if (message.readMailLine(whole).empty()) break;
+    std::string body;
+    while (!message.atEnd()) {
+        body += message.readMailLine(whole);
+        body += "\r\n";
+    }
+    return body;
 }
 
 std::string SpooledMessageBody(const std::string& folder, std::int32_t n) {
@@ -52,5 +60,9 @@ std::optional<SpooledMessage> ReadSpooledMessage(const std::string& folder, std:
     if (lineEnd == std::string::npos) return message;
     const std::size_t start = lineEnd + (bytes.compare(lineEnd, 2, "\r\n") == 0 ? 2 : 1);
     message.bytes = bytes.substr(start);
+    // A mail with LF line ends gets a CR LF after its last LF from the delivery: no line of it.
+    const std::string& mail = message.bytes;
+    if (message.whole && mail.ends_with("\n\r\n") && !mail.ends_with("\r\n\r\n"))
+        message.bytes.resize(mail.size() - 2);
     return message;
 }

@@ -34,5 +34,6 @@ struct SpooledMessage {
 std::optional<SpooledMessage> ReadSpooledMessage(const std::string& folder, std::int32_t n);
 
 // The lines of mail (as ReadSpooledMessage gives it) after its first empty line, each followed by
-// CR LF, as SpooledMessageBody gives them of a spool file.
+// CR LF, as SpooledMessageBody gives them of a spool file, except that LF and CR LF end lines as
+// much as CR does: mail keeps the line ends it came with.
 std::string MailBodyLines(std::string mail);

@@ -19,6 +19,9 @@ Field fieldNamed(std::string_view name) {
     return Other;
 }
 
+// A header line longer than this holds a value beyond the limit, whatever its name.
+constexpr std::size_t HeaderLineLimit = 2 * HeaderValueLimit;
+
 // Appends text to value as far as the limit lets it grow.
 void appendCapped(std::string& value, std::string_view text) {
     if (value.size() < HeaderValueLimit) value.append(text.substr(0, HeaderValueLimit - value.size()));
@@ -35,7 +38,7 @@ MessageHeaders ReadMimeMessageHeaders(platform::TextReader& message, const std::
     std::string* current = nullptr;
 
     while (!message.atEnd()) {
-        const std::string line = message.readLine();
+        const std::string line = message.readMailLine(HeaderLineLimit);
         if (line.empty()) break;
         if (line.front() == ' ' || line.front() == '\t') {
             if (current) appendCapped(*current, line);

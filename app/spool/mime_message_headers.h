@@ -8,7 +8,8 @@
 #include <string>
 
 // Reads, from the start of a spool message file, the icon number (the rest of its line skipped),
-// then the header block up to its first empty line or the end of the text. Header names count
+// then the header block up to its first empty line or the end of the text, its lines ending at LF,
+// CR LF or CR as mail's do (a delivery keeps the LF line ends of the mail it hands over). Header names count
 // whatever their letter case, the first field of each name counts, and a field's continuation
 // lines are joined to it; each value is cut at HeaderValueLimit bytes before it is decoded. Bytes
 // that were never encoded are read as UTF-8 when they are UTF-8, otherwise in fallbackCharset (an

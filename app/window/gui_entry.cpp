@@ -5,6 +5,7 @@
 #include "platform/core/process_messages.h"
 #include "platform/display/display_connection.h"
 #include "platform/widgets/activate_on_click.h"
+#include "platform/widgets/toolkit_language.h"
 #include "platform/widgets/toolkit_messages.h"
 #include "platform/widgets/toolkit_settings.h"
 
@@ -64,6 +65,8 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
     displayOpened = true;
     lockRelease = nullptr;
     QApplication::setApplicationName(QStringLiteral("Plovix!"));
+    // Until a language section names another, the toolkit speaks the system's language.
+    platform::SetToolkitLanguage({});
     // Only closing Form1 ends the program, never the close of a dialog.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::SetMessagePump(platform::HandleToolkitMessages);

@@ -10,6 +10,7 @@
 #include "app/window/pvx_u1.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/system_text.h"
+#include "platform/widgets/announcement.h"
 #include "platform/widgets/file_watch.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
@@ -77,13 +78,17 @@ void TForm1::pollSpool() {
                    platform::TextReader& message) {
             return ReadMimeMessageHeaders(message, fallbackCharset);
         };
+    bool listed = false;
     ListNewMessages(
         Folder(), {MessageCount, LastShownNumber},
         [&](std::int32_t number, const MessageHeaders& headers) {
             addMessageRow(number, headers, listCodePage);
             Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
+            listed = true;
         },
         [this] { forgetListedMessages(); }, scan);
+    // Once per poll, with the note's last text: a screen reader would cut each row's off anyway.
+    if (listed) mailNews_->announce(Panel1->text());
 }
 
 void TForm1::forgetListedMessages() {

@@ -2,9 +2,11 @@
 
 #include "app/window/icon_list.h"
 #include "app/window/settings_file.h"
+#include "platform/widgets/announcement.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/key_preview.h"
+#include "platform/widgets/keyboard_menu.h"
 #include "platform/widgets/outer_bounds.h"
 #include "platform/widgets/widget_color.h"
 #include "platform/widgets/window_stacking.h"
@@ -47,7 +49,9 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
     SetBounds(QRect(255, 208, 597, 434));
 
     createPanes();
+    mailNews_ = new platform::Announcement(this);
     createPopupMenu();
+    new platform::KeyboardMenu(*this, *PopupMenu1);
     passContextMenusUp();
     connectViewer();
 
@@ -109,6 +113,15 @@ QRect TForm1::Bounds() const {
 
 void TForm1::SetBounds(const QRect& bounds) {
     bounds_->setBounds(bounds);
+}
+
+void TForm1::SetStoredBounds(const QRect& stored) {
+    placedBounds_ = platform::PlacedBounds(stored);
+    SetBounds(placedBounds_.placed());
+}
+
+QRect TForm1::BoundsToStore() const {
+    return placedBounds_.toStore(Bounds());
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {

@@ -7,6 +7,7 @@
 #include "platform/widgets/font_picker.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/image_list.h"
+#include "platform/widgets/screen_placement.h"
 
 #include <QWidget>
 
@@ -23,6 +24,7 @@ class QMenu;
 class QTimer;
 
 namespace platform {
+class Announcement;
 class CodePage;
 class OuterBoundsKeeper;
 class Panel;
@@ -128,6 +130,11 @@ class TForm1 : public QWidget {
     // The outer bounds: left, top, width and height of the window's frame.
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
+    // Bounds read from the settings: set as the screens allow them (platform::PlaceOnScreens).
+    void SetStoredBounds(const QRect& stored);
+    // The bounds to write into the settings: those that were stored while the window still stands
+    // where their placement put it, else the current ones.
+    QRect BoundsToStore() const;
 
     // How mail is read, as "Plovix.cfg" said when the window was created: nothing where it said
     // nothing (then encoded words, and nothing is written back). Set by ReadSettings alone; with
@@ -181,7 +188,10 @@ class TForm1 : public QWidget {
     // What the hand-off left; the shutdown gives up the instance mutex through it.
     StartupState startup_;
     platform::TopStackLayout* stack_;
+    // The note spoken by screen readers once per poll that lists mail.
+    platform::Announcement* mailNews_;
     platform::OuterBoundsKeeper* bounds_;
+    platform::PlacedBounds placedBounds_;
     // A poll error that persists is shown once.
     platform::RepeatingGuard pollGuard_;
     // Clicks on rows so far; a click that waited for the spool lock meanwhile sees a newer one.

@@ -14,6 +14,7 @@
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
+#include "platform/widgets/toolkit_language.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -69,6 +70,8 @@ void TForm1::ApplyLanguage(const std::string& name) {
     platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     LanguageName = name;
     setCaptions(*this, texts);
+    // The pickers and the error dialog follow where the toolkit has the language.
+    platform::SetToolkitLanguage(texts.locale);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
 }

@@ -8,7 +8,6 @@
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
-#include "platform/widgets/screen_placement.h"
 #include "platform/widgets/widget_color.h"
 
 namespace {
@@ -74,7 +73,7 @@ void ReadSettings(TForm1& form) {
     form.SetBounds(bounds);
     bounds.setHeight(s.height);
     form.SetBounds(bounds);
-    form.SetBounds(platform::PlaceOnScreens(bounds));
+    form.SetStoredBounds(bounds);
     setHeight(*form.Panel1, s.panelHeight);
     setHeight(*form.ListView1, s.listViewHeight);
     form.ShowPanesAsChecked();
@@ -96,7 +95,7 @@ void WriteSettings(TForm1& form) {
     s.listFont = fontOf(*form.ListView1);
     s.textFont = fontOf(*form.Memo1);
     s.staysOnTop = form.StaysOnTop();
-    const QRect bounds = form.Bounds();
+    const QRect bounds = form.BoundsToStore();
     s.left = bounds.left();
     s.top = bounds.top();
     s.width = bounds.width();

@@ -34,8 +34,9 @@ std::string decodedBody(const SpooledMessage& mail, const std::string& fallbackC
 } // namespace
 
 void TForm1::connectViewer() {
-    // Only a click on a row counts; one on the empty part of the list changes nothing.
-    connect(ListView1, &QTreeWidget::itemClicked, this,
+    // A click on a row and the keys that select one alike; a click on the empty part of the list
+    // changes nothing.
+    connect(ListView1, &platform::ReportList::rowChosen, this,
             [this] { platform::Guarded([this] { ListView1Click(ListView1); }); });
 }
 

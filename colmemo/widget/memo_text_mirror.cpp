@@ -13,6 +13,45 @@ bool isStructural(char16_t unit) {
            unit == 0xFDD1;
 }
 
+// The UTF-8 bytes of text, each unit's first byte in unitBytes and a closing entry after them,
+// written directly: the code page's converter costs more than the rest of a line's conversion.
+// False for a lone surrogate, which escapes a byte: the code page writes those.
+bool appendUtf8(QStringView text, std::string& bytes, std::vector<std::int32_t>& unitBytes) {
+    bytes.reserve(static_cast<size_t>(text.size()) * 3);
+    unitBytes.reserve(static_cast<size_t>(text.size()) + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        const auto start = static_cast<std::int32_t>(bytes.size());
+        unitBytes.push_back(start);
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(unit, text[++i].unicode());
+            // Both halves of the pair belong to the character's bytes.
+            unitBytes.push_back(start);
+        } else if (QChar::isSurrogate(unit)) {
+            return false;
+        }
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    unitBytes.push_back(static_cast<std::int32_t>(bytes.size()));
+    return true;
+}
+
 } // namespace
 
 MemoTextMirror::MemoTextMirror(const QTextDocument& document, int charset)
@@ -69,7 +108,9 @@ void MemoTextMirror::convert(std::int32_t number, Line& line) const {
     if (ascii && codePage_.IsAsciiTransparent()) {
         line.bytes = text.toStdString();
     } else {
-        line.bytes = codePage_.FromUnicode(text, &line.unitBytes);
+        line.bytes.clear();
+        if (encoding_ != TextEncoding::Utf8 || !appendUtf8(text, line.bytes, line.unitBytes))
+            line.bytes = codePage_.FromUnicode(text, &line.unitBytes);
         bool oneBytePerUnit = line.bytes.size() == static_cast<size_t>(text.size());
         for (size_t u = 0; oneBytePerUnit && u < line.unitBytes.size(); ++u)
             oneBytePerUnit = line.unitBytes[u] == static_cast<std::int32_t>(u);

@@ -3,6 +3,8 @@
 #include "platform/core/inout_error.h"
 #include "platform/core/whole_number.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -82,6 +84,22 @@ std::string TextReader::readLine() {
     }
     std::string line = text_.substr(pos_, end_ - pos_);
     pos_ = end_;
+    return line;
+}
+
+std::string TextReader::readMailLine(std::size_t limit) {
+    std::string line;
+    while (has(0)) {
+        const size_t stop = std::min(text_.find_first_of("\r\n", pos_), end_);
+        if (line.size() < limit) line.append(text_, pos_, std::min(stop - pos_, limit - line.size()));
+        pos_ = stop;
+        if (stop == end_) continue;
+        if (text_[pos_] == Lf)
+            ++pos_;
+        else
+            skipLineEnd();
+        return line;
+    }
     return line;
 }
 

@@ -3,6 +3,7 @@
 // belongs to the line end, any other LF is an ordinary character, and Ctrl-Z ends the text.
 // Never fails on a text in memory, except readInteger on a word that is not a whole number
 // (InOutError 106); a reader that pulls its text from a file raises that file's read errors too.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,11 @@ class TextReader {
 
     // The next line without its line end; empty at the end of the text.
     std::string readLine();
+
+    // The next line of mail, whose lines end at LF, CR LF or CR, without its line end; of a
+    // longer line only its first limit characters, the rest skipped unread into memory. Empty at
+    // the end of the text.
+    std::string readMailLine(std::size_t limit);
 
     // The next word as a whole number, skipping characters 0x00 to 0x20 before it (line ends
     // included), then the rest of its line. Only such characters left: 0.

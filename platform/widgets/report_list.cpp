@@ -3,6 +3,8 @@
 #include "platform/widgets/image_list.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace platform {
 
@@ -52,6 +54,43 @@ QTreeWidgetItem* ReportList::addRow(const QStringList& cells, int stateImage) {
         item->setIcon(0, blankIcon_);
     }
     return item;
+}
+
+const QTreeWidgetItem* ReportList::selectedRow() const {
+    const QList<QTreeWidgetItem*> rows = selectedItems();
+    return rows.isEmpty() ? nullptr : rows.front();
+}
+
+void ReportList::keyboardSearch(const QString& search) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != 0)
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+    QTreeWidget::keyboardSearch(search);
+}
+
+void ReportList::keyPressEvent(QKeyEvent* event) {
+    const QTreeWidgetItem* before = selectedRow();
+    QTreeWidget::keyPressEvent(event);
+    const QTreeWidgetItem* after = selectedRow();
+    if (!after) return;
+    const bool opensRow = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                          event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    if (after != before || opensRow) emit rowChosen();
+}
+
+void ReportList::mousePressEvent(QMouseEvent* event) {
+    selectedAtPress_ = selectedRow();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ReportList::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QTreeWidgetItem* selected = selectedRow();
+    if (!selected) return;
+    // A click on a row loads it again; a press that moved the selection and ended elsewhere would
+    // otherwise leave the message of another row in view.
+    if (itemAt(event->position().toPoint()) || selected != selectedAtPress_) emit rowChosen();
 }
 
 } // namespace platform

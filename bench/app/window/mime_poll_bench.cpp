@@ -2,6 +2,7 @@
 // side by side in one run, alternating, with the ratio of the medians. The messages are the
 // corpus of the MIME tests, taken in turn, each spooled as a delivery spools it; each reading has
 // a program folder of its own, removed at the end.
+#include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
 #include "platform/widgets/report_list.h"
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,39 +26,21 @@ constexpr int MessageCountInSpool = 1000;
 constexpr int Rounds = 15;
 
 std::vector<std::string> corpusMessages() {
-    std::vector<fs::path> files;
+    std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(PVX_MIME_CORPUS))
-        if (entry.is_regular_file() && entry.path().filename() != "README.md") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().filename() != "README.md")
+            files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
-    std::vector<std::string> messages;
-    for (const fs::path& file : files) {
-        std::ostringstream bytes;
-        bytes << std::ifstream(file, std::ios::binary).rdbuf();
-        messages.push_back(bytes.str());
-    }
-    return messages;
-}
-
-// The icon line, then every line of the message with CR LF, as a delivery from a pipe writes it.
-std::string spooled(const std::string& message) {
-    std::string file = "1\r\n";
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        if (message[i] == '\r' || message[i] == '\n') {
-            file += "\r\n";
-            if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-            continue;
-        }
-        file += message[i];
-    }
-    return file + "\r\n";
+    return files;
 }
 
 std::string makeFolder(const std::vector<std::string>& messages, const std::string& settings) {
     std::string folder = (fs::temp_directory_path() / "plovix-mime-poll-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return {};
+    // As a delivery spools them: a mail with LF line ends keeps them, inside one line.
     for (int n = 1; n <= MessageCountInSpool; ++n)
-        std::ofstream(folder + "/email" + std::to_string(n) + ".msg", std::ios::binary)
-            << spooled(messages[static_cast<std::size_t>(n - 1) % messages.size()]);
+        SpoolMessage(messages[static_cast<std::size_t>(n - 1) % messages.size()], 1,
+                     folder + "/email" + std::to_string(n) + ".msg");
     std::ofstream(folder + "/msgno.txt", std::ios::binary) << MessageCountInSpool << "\r\n";
     std::ofstream(folder + "/Plovix.cfg", std::ios::binary) << settings;
     return folder;

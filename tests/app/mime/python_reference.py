@@ -31,16 +31,23 @@ def plain_text(message):
         return None
 
 
+def printable(value):
+    # A lone surrogate (a broken UTF-7 text, say) has no UTF-8 form: it shows as U+FFFD.
+    if value is None:
+        return None
+    return value.encode("utf-16", "surrogatepass").decode("utf-16", "replace")
+
+
 def main(paths):
     for path in paths:
         with open(path, "rb") as file:
             message = email.message_from_bytes(file.read(), policy=policy.default)
         print(json.dumps({
             "file": path,
-            "from": header(message, "From"),
-            "subject": header(message, "Subject"),
-            "to": header(message, "To"),
-            "plain": plain_text(message),
+            "from": printable(header(message, "From")),
+            "subject": printable(header(message, "Subject")),
+            "to": printable(header(message, "To")),
+            "plain": printable(plain_text(message)),
         }, ensure_ascii=False))
 
 

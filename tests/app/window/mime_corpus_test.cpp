@@ -2,6 +2,7 @@
 // whose "Plovix.cfg" turns MIME reading on, and each row and each body is checked against what
 // Python's email package reads in the same file, or against the values checked by hand beside
 // the corpus where the window shows more than Python.
+#include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
 #include "platform/widgets/handler_guard.h"
@@ -39,22 +40,6 @@ std::vector<std::string> corpusFiles() {
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-// The message as a delivery puts it into the spool: the icon line, then each line of the file
-// with CR LF, whatever its own line ends were.
-std::string spooled(const std::string& message) {
-    std::string file = "0\r\n";
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        if (message[i] == '\r' || message[i] == '\n') {
-            file += "\r\n";
-            if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-            continue;
-        }
-        file += message[i];
-    }
-    if (!message.empty() && message.back() != '\n' && message.back() != '\r') file += "\r\n";
-    return file;
 }
 
 // One JSON object per line, keyed by the file's name relative to the corpus (the name it gives,
@@ -132,7 +117,8 @@ TEST_F(MimeCorpusTest, RowsAndBodiesReadAsPythonReadsThem) {
     const std::vector<std::string> files = corpusFiles();
     ASSERT_GE(files.size(), 40U);
     for (std::size_t i = 0; i < files.size(); ++i)
-        WriteBytes(folder + "/email" + std::to_string(i + 1) + ".msg", spooled(ReadBytes(files[i])));
+        // As a delivery spools it: a mail with LF line ends keeps them, inside one line.
+        SpoolMessage(files[i], 0, folder + "/email" + std::to_string(i + 1) + ".msg");
     WriteBytes(folder + "/msgno.txt", std::to_string(files.size()) + "\r\n");
     const std::map<std::string, QJsonObject> python = pythonReading(files);
     const std::map<std::string, QJsonObject> byHand = checkedByHand();

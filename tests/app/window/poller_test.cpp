@@ -4,6 +4,7 @@
 #include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
+#include "platform/widgets/announcement.h"
 #include "platform/widgets/file_watch.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
@@ -13,6 +14,7 @@
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -146,6 +148,45 @@ TEST_F(PollerTest, MessagesSpooledBeforeTheStartAreListedInOrderAtTheFirstPoll) 
     EXPECT_EQ(MessageCount, 3);
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(form->Timer1->isActive());
+}
+
+// What a screen reader is told to speak: the name of the notification object each time it shows.
+class Announcements : public QObject {
+  public:
+    explicit Announcements(QWidget& window) : object_(*window.findChild<platform::Announcement*>()) {
+        object_.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) said.push_back(object_.accessibleName().toStdString());
+        return false;
+    }
+    QAccessible::Role role() const { return QAccessible::queryAccessibleInterface(&object_)->role(); }
+
+    std::vector<std::string> said;
+
+  private:
+    QWidget& object_;
+};
+
+TEST_F(PollerTest, APollThatListsMailAnnouncesTheNoteOnceWithItsFinalText) {
+    deliver(message("a@x", "one"));
+    deliver(message("b@x", "two"));
+    deliver(message("c@x", "three"));
+    startDisplayInstance();
+    // Only a window that shows shows its children.
+    form->show();
+    Announcements announcements(*form);
+    EXPECT_EQ(announcements.role(), QAccessible::Notification);
+
+    tick();
+    EXPECT_EQ(announcements.said, std::vector<std::string>{"3 new e-mail(s) arrived!"})
+        << "one poll, three rows";
+    tick();
+    EXPECT_EQ(announcements.said.size(), 1u) << "a poll that lists nothing says nothing";
+    deliver(message("d@x", "four"));
+    tick();
+    EXPECT_EQ(announcements.said,
+              (std::vector<std::string>{"3 new e-mail(s) arrived!", "4 new e-mail(s) arrived!"}));
 }
 
 TEST_F(PollerTest, AMessageHandedOverWhileTheWindowRunsIsListedByTheTimer) {

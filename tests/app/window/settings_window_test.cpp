@@ -182,8 +182,11 @@ const std::vector<ValueCase> ValueCases = {
          EXPECT_EQ(fontOf(*w.Panel1).font.pointSize(), 10);
          EXPECT_EQ(fontOf(*w.ListView1).font.pointSize(), 10);
      }},
-    {"bounds partly on a screen stand", "[Misc]\r\nLeft=-100\r\nTop=-50\r\nWidth=300\r\nHeight=200\r\n",
-     [](TForm1& w) { EXPECT_EQ(w.Bounds(), QRect(-100, -50, 300, 200)); }},
+    {"bounds partly off the screen move wholly onto it",
+     "[Misc]\r\nLeft=-100\r\nTop=-50\r\nWidth=300\r\nHeight=200\r\n",
+     [](TForm1& w) { EXPECT_EQ(w.Bounds(), QRect(0, 0, 300, 200)); }},
+    {"bounds wholly on the screen stand", "[Misc]\r\nLeft=1\r\nTop=2\r\nWidth=300\r\nHeight=200\r\n",
+     [](TForm1& w) { EXPECT_EQ(w.Bounds(), QRect(1, 2, 300, 200)); }},
     {"bounds wholly off every screen come up centred on the primary one",
      "[Misc]\r\nLeft=30000\r\nTop=-30000\r\nWidth=300\r\nHeight=200\r\n",
      [](TForm1& w) {
@@ -274,6 +277,21 @@ TEST_F(SettingsWindowTest, TheStarterFileIsWhatTheWindowWritesBack) {
     TForm1& window = openWith(starter);
     WriteSettings(window);
     EXPECT_EQ(ReadBytes(cfg()), starter);
+}
+
+TEST_F(SettingsWindowTest, BoundsMovedOntoTheScreenGoBackAsStoredUntilTheUserMovesTheWindow) {
+    const std::string misc = "[Misc]\r\nLeft=-100\r\nTop=-50\r\nWidth=300\r\nHeight=5000\r\n";
+    TForm1& window = openWith(misc);
+    const QRect placed = window.Bounds();
+    ASSERT_EQ(placed.topLeft(), QPoint(0, 0));
+    ASSERT_LT(placed.height(), 5000) << "shrunk to the screen";
+    WriteSettings(window);
+    const std::string written = ReadBytes(cfg());
+    EXPECT_NE(written.find("Left=-100\r\nTop=-50\r\nWidth=300\r\nHeight=5000\r\n"), std::string::npos)
+        << written;
+    window.SetBounds(placed.translated(10, 0));
+    WriteSettings(window);
+    EXPECT_NE(ReadBytes(cfg()).find("Left=10\r\nTop=0\r\nWidth=300\r\n"), std::string::npos) << "moved";
 }
 
 TEST_F(SettingsWindowTest, AFailedWriteLeavesThePreviousFile) {

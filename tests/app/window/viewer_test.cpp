@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -315,6 +316,111 @@ TEST_F(ViewerTest, MouseClicksOnRowsLoadAndOnTheEmptyPartChangeNothing) {
                       QPoint(5, form->ListView1->viewport()->height() - 3));
     EXPECT_EQ(shown(), "left as it is");
     EXPECT_TRUE(form->Memo1->isVisible());
+}
+
+TEST_F(ViewerTest, KeysThatSelectARowShowItsMessageAsAClickDoes) {
+    // More rows than the list shows, so that the page keys move by more than one.
+    const int rows = 30;
+    for (int n = 1; n <= rows; ++n) {
+        const std::string from = n == 17 ? "zoe@x" : "a" + std::to_string(n) + "@x";
+        spool(n, "1\r\nFrom: " + from + "\r\nSubject: s\r\nTo: me\r\n\r\nbody " + std::to_string(n) + "\r\n");
+    }
+    startDisplayInstance();
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), rows);
+    mouseClick(0);
+    ASSERT_EQ(shown(), "body 1\r\n");
+    form->ListView1->setFocus();
+
+    const auto press = [this](Qt::Key key) { QTest::keyClick(form->windowHandle(), key); };
+    const auto type = [this](char letter) { QTest::keyClick(form->windowHandle(), letter); };
+    struct Case {
+        const char* catches;
+        std::function<void()> keys;
+        // The row selected afterwards, from 1, or 0 for "a page further than the row before".
+        int row;
+        // False where the key moves nothing, so nothing loads.
+        bool loads;
+    };
+    const Case cases[] = {
+        {"Down", [&] { press(Qt::Key_Down); }, 2, true},
+        {"Down again", [&] { press(Qt::Key_Down); }, 3, true},
+        {"Up", [&] { press(Qt::Key_Up); }, 2, true},
+        {"End", [&] { press(Qt::Key_End); }, rows, true},
+        {"Home", [&] { press(Qt::Key_Home); }, 1, true},
+        {"Page Down moves by a page", [&] { press(Qt::Key_PageDown); }, 0, true},
+        {"Page Up goes back to the top", [&] { press(Qt::Key_PageUp); }, 1, true},
+        // The row was clicked in its middle, on its subject: typing still finds it by its sender.
+        {"a typed letter finds the sender that starts with it", [&] { type('z'); }, 17, true},
+        {"Home", [&] { press(Qt::Key_Home); }, 1, true},
+        {"Up at the top moves nothing", [&] { press(Qt::Key_Up); }, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catches);
+        // A stale pane tells a row that never loaded from one that loaded.
+        form->Memo1->SetText("stale");
+        c.keys();
+        const QList<QTreeWidgetItem*> selected = form->ListView1->selectedItems();
+        ASSERT_EQ(selected.size(), 1);
+        const int row = form->ListView1->indexOfTopLevelItem(selected.front()) + 1;
+        if (c.row == 0) {
+            EXPECT_GT(row, 2) << "a page is more than one row";
+        } else {
+            EXPECT_EQ(row, c.row);
+        }
+        EXPECT_EQ(shown(), c.loads ? "body " + std::to_string(row) + "\r\n" : "stale");
+        EXPECT_TRUE(form->Memo1->isVisible());
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(spoolLockFree());
+}
+
+TEST_F(ViewerTest, ReturnAndSpaceOnTheSelectedRowLoadItAgain) {
+    spool(1, Header + "first\r\n");
+    spool(2, Header + "second\r\n");
+    startDisplayInstance();
+    mouseClick(1);
+    form->ListView1->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        form->Memo1->SetText("typed over");
+        QTest::keyClick(form->windowHandle(), key);
+        EXPECT_EQ(shown(), "second\r\n");
+    }
+    EXPECT_EQ(form->ListView1->selectedItems().size(), 1) << "Space leaves the row selected";
+}
+
+TEST_F(ViewerTest, KeysThatLeaveNoRowSelectedChangeNothing) {
+    spool(1, Header + "first\r\n");
+    spool(2, Header + "second\r\n");
+    startDisplayInstance();
+    form->ListView1->setFocus();
+    form->Memo1->SetText("left as it is");
+    // Nothing selected yet: Return and Space find no row.
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(shown(), "left as it is");
+    mouseClick(0);
+    // Ctrl+Space takes the selection away.
+    form->Memo1->SetText("left as it is");
+    QTest::keyClick(form->windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(form->ListView1->selectedItems().isEmpty());
+    EXPECT_EQ(shown(), "left as it is");
+}
+
+TEST_F(ViewerTest, APressThatSelectsARowAndEndsOffItShowsThatRow) {
+    spool(1, Header + "first\r\n");
+    spool(2, Header + "second\r\n");
+    startDisplayInstance();
+    mouseClick(0);
+    QWidget* viewport = form->ListView1->viewport();
+    const QPoint onRow2 = form->ListView1->visualItemRect(form->ListView1->topLevelItem(1)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, onRow2);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 3));
+    ASSERT_EQ(form->ListView1->selectedItems().value(0), form->ListView1->topLevelItem(1));
+    EXPECT_EQ(shown(), "second\r\n");
+    // The right button never loads.
+    form->Memo1->SetText("left as it is");
+    QTest::mouseClick(viewport, Qt::RightButton, {}, onRow2);
+    EXPECT_EQ(shown(), "left as it is");
 }
 
 TEST_F(ViewerTest, TheBackdropNeverHoldsText) {

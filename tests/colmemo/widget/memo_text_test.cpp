@@ -61,6 +61,17 @@ TEST_F(MemoTextTest, ByteIndexesMapToTheToolkitsPositionsAndBack) {
         EXPECT_EQ(memo.textCursor().position(), row.position) << row.what;
         EXPECT_EQ(memo.SelStart(), row.back) << row.what;
     }
+    // Text read as UTF-8 whatever the font's character set says maps as UTF-8 does.
+    memo.SetFontCharset(ansi);
+    memo.SetEncoding(TextEncoding::Utf8);
+    for (const auto& row : rows) {
+        if (row.charset != utf8) continue;
+        memo.SetText(row.text);
+        memo.SetSelStart(row.byte);
+        EXPECT_EQ(memo.textCursor().position(), row.position) << row.what << ", read as UTF-8";
+        EXPECT_EQ(memo.SelStart(), row.back) << row.what << ", read as UTF-8";
+    }
+    memo.SetEncoding(TextEncoding::FontCharset);
 }
 
 TEST_F(MemoTextTest, SelectionsCountBytes) {
@@ -103,6 +114,9 @@ TEST_F(MemoTextTest, AnyByteStringComesBackFromTheToolkitAsItWas) {
         {"a text that ends with a line break", "a\r\n"},
         {"UTF-8 line and paragraph separators", "x\xE2\x80\xA8y\xE2\x80\xA9z"},
         {"a CR before the CR LF", "a\r\r\nb"},
+        {"two-, three- and four-byte UTF-8 characters",
+         "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80\r\n> \xC5\x81"},
+        {"a supplementary character beside an invalid byte", "\xF0\x9F\x98\x80\xFF\xC3\xA9 >x"},
         {"Big5 pairs that windows-950 maps into the private use area", "\xC6\xF0 >quoted\r\n\xC7\xC8x"},
     };
     for (int charset : {ansi, utf8, shiftJis, hangul, gb2312, big5, 2, 255}) {
@@ -113,6 +127,14 @@ TEST_F(MemoTextTest, AnyByteStringComesBackFromTheToolkitAsItWas) {
             EXPECT_EQ(memo.Platform().TextLength(), static_cast<std::int32_t>(row.text.size()));
         }
     }
+    memo.SetFontCharset(ansi);
+    memo.SetEncoding(TextEncoding::Utf8);
+    for (const auto& row : rows) {
+        memo.SetText(row.text);
+        EXPECT_EQ(memo.Text(), row.text) << row.what << ", read as UTF-8";
+        EXPECT_EQ(memo.Platform().TextLength(), static_cast<std::int32_t>(row.text.size()));
+    }
+    memo.SetEncoding(TextEncoding::FontCharset);
 }
 
 TEST_F(MemoTextTest, ANewCharacterSetKeepsTheBytesAndShowsThemAnew) {

@@ -9,8 +9,14 @@
 #include "tests/platform/temp_folder.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -272,6 +278,48 @@ TEST_F(LanguageTest, AnEntryEndingInABracketFindsNoSectionAndShowsTheDefaults) {
     EXPECT_EQ(Note(*form), "0 new e-mail(s) arrived!");
     EXPECT_EQ(LanguageMenu(*form), (Menu{{"Deutsch]", true}}));
     EXPECT_EQ(LanguageName, "Deutsch]");
+}
+
+// The Cancel button of the toolkit's color picker, as the color commands open it.
+std::string colorPickerCancel() {
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>();
+    return buttons ? buttons->button(QDialogButtonBox::Cancel)->text().toStdString() : "";
+}
+
+// What the toolkit's translation for the system's language calls the Cancel button.
+std::string systemsCancel() {
+    QTranslator system;
+    const bool loaded = system.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString text = loaded ? system.translate("QPlatformTheme", "Cancel") : QString();
+    return text.isEmpty() ? "Cancel" : text.toStdString();
+}
+
+TEST_F(LanguageTest, TheToolkitsDialogsFollowTheLocaleThatTheSectionNames) {
+    const std::string sections =
+        English + "[Deutsch]\r\nLocale=de\r\n[Magyar]\r\nlocale=hu\r\n" + "[Nowhere]\r\nLocale=xx\r\n";
+    WriteBytes(path, "[Language]\r\nActual=English\r\n" + sections);
+    showWindow();
+    struct Case {
+        const char* catches;
+        int entry;
+        std::string cancel;
+    };
+    const Case cases[] = {
+        {"Locale=de gives the toolkit's German", 1, "Abbrechen"},
+        {"the key in any letter case, Hungarian", 2, "M\xC3\xA9gse"},
+        {"a section without the key goes back to the system's language", 0, systemsCancel()},
+        {"a locale without a translation leaves the toolkit's English", 3, "Cancel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catches);
+        entry(c.entry)->trigger();
+        EXPECT_EQ(colorPickerCancel(), c.cancel);
+    }
+    EXPECT_EQ(ReadBytes(path), "[Language]\r\nActual=Nowhere\r\n" + sections) << "the key is written nowhere";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(LanguageTest, ShowingTheWindowAgainAddsNothing) {
