@@ -1,9 +1,13 @@
 // The program entry. A run with a message hands it over before anything else and, when another
-// process is the display instance, ends there without touching any GUI library. A window is the
+// process is the display instance, ends there without touching any GUI library. A usage error
+// touches nothing: no number is drawn, no window opens. A window is the
 // window program's: a display instance or a failed hand-off's error window starts it detached and
 // ends as soon as it knows whether the display opened; a run without arguments becomes it.
+#include "app/command_line.h"
+#include "app/show_command.h"
 #include "app/spool/hand_off.h"
 #include "app/spool/lock_names.h"
+#include "app/status_report.h"
 #include "app/usage.h"
 #include "app/window_start.h"
 #include "platform/core/inout_error.h"
@@ -56,7 +60,7 @@ void reportNoDisplayInstance(const StartupState& state) {
 // A mail server's run often has no display. The message is not lost: it waits in the spool for
 // the next display instance, so the run still succeeds.
 int showDisplayInstance(const StartupState& state) {
-    std::string problem = "no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)";
+    std::string problem = NoDisplayInEnvironment;
     if (DisplayAvailable()) {
         auto startProblem = StartDetachedWindow(state, nullptr);
         if (!startProblem) return 0;
@@ -70,30 +74,44 @@ int showDisplayInstance(const StartupState& state) {
     return 0;
 }
 
+// The window with the saved settings, in the foreground: the user started it.
+int runWithoutArguments(const std::string& folder) {
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "plovix: %s\n", NoDisplayInEnvironment);
+        return 1;
+    }
+    StartupState state;
+    state.folder = folder;
+    state.firstShow = FirstShow::Activated;
+    return RunWindowInForeground(state);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string folder = platform::ProgramFolder();
-    if (!args.empty() && args[0] == "--help") {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.command) {
+    case Command::UsageError:
+        std::fprintf(stderr, "plovix: %s\n%s", line.problem.c_str(), UsageSynopsis(argv[0]).c_str());
+        return 2;
+    case Command::Help:
         std::fputs(UsageText(argv[0], folder).c_str(), stdout);
         return 0;
-    }
-    if (!args.empty() && args[0] == "--version") {
+    case Command::Version:
         std::fputs(VersionText().c_str(), stdout);
         return 0;
+    case Command::Status:
+        return ReportStatus(folder);
+    case Command::Show:
+    case Command::ShowWaiting:
+        return ShowDisplayInstance(folder, line.command);
+    case Command::WithoutArguments:
+        return runWithoutArguments(folder);
+    case Command::Deliver:
+        break;
     }
-    if (args.empty()) {
-        StartupState state;
-        state.folder = folder;
-        if (!DisplayAvailable()) {
-            std::fprintf(stderr,
-                         "plovix: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)\n");
-            return 1;
-        }
-        return RunWindowInForeground(state);
-    }
-    const StartupState state = HandOff(args, folder);
+    const StartupState state = HandOff(line.delivery, folder);
     if (state.handOffError) return showHandOffError(state);
     const int delivered = reportMissingMessage(state);
     if (state.instanceError) {

@@ -13,6 +13,7 @@ constexpr std::string_view MessageCount = "--message-count=";
 constexpr std::string_view ErrorCode = "--error-code=";
 constexpr std::string_view ErrorPath = "--error-path=";
 constexpr std::string_view ErrorReason = "--error-reason=";
+constexpr std::string_view Activated = "--activated";
 constexpr std::string_view EndOfOptions = "--";
 
 template <class Number> bool parseNumber(std::string_view text, Number& number) {
@@ -36,6 +37,7 @@ std::vector<std::string> WindowArguments(const WindowStart& start) {
         option(ReportFd, std::to_string(start.reportFd)),
         option(MessageCount, std::to_string(state.messageCount)),
     };
+    if (state.firstShow == FirstShow::Activated) args.emplace_back(Activated);
     if (state.handOffError) {
         args.push_back(option(ErrorCode, std::to_string(state.handOffError->code())));
         args.push_back(option(ErrorPath, state.handOffError->path()));
@@ -65,6 +67,8 @@ std::optional<WindowStart> ParseWindowArguments(const std::vector<std::string>& 
             ok = parseNumber(value(MessageCount), start.state.messageCount);
         else if (text.starts_with(ErrorCode))
             ok = parseNumber(value(ErrorCode), errorCode.emplace());
+        else if (text == Activated)
+            start.state.firstShow = FirstShow::Activated;
         else if (text.starts_with(ErrorPath))
             errorPath = value(ErrorPath);
         else if (text.starts_with(ErrorReason))

@@ -8,6 +8,9 @@
 #include <vector>
 
 #define PLOVIX_WINDOW_PROGRAM "plovix-window"
+// The window program's other use: it prints whether the display of its environment can be
+// reached, one line, for "plovix --status", and opens no window.
+#define PLOVIX_PROBE_DISPLAY_OPTION "--probe-display"
 
 struct WindowStart {
     // folder is left empty: the window program lives in the same folder and finds it itself.

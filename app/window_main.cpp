@@ -1,6 +1,7 @@
 // The window program "plovix-window": plovix starts it for the display instance, for a failed
 // hand-off's error window (both detached) and for a run without arguments (in its place). It takes
 // over the locks that plovix took, so that they are held without a gap until its last step.
+#include "app/display_report.h"
 #include "app/spool/lock_names.h"
 #include "app/window/gui_entry.h"
 #include "app/window_arguments.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +39,7 @@ std::string runUserFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == PLOVIX_PROBE_DISPLAY_OPTION) return ReportDisplay();
     std::optional<WindowStart> start = ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!start) {
         std::fprintf(stderr, "%s: started by plovix only\n", argv[0]);

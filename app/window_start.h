@@ -10,6 +10,10 @@
 // True when a window could be shown: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM is set.
 bool DisplayAvailable();
 
+// What a run tells when DisplayAvailable() is false.
+inline constexpr const char* NoDisplayInEnvironment =
+    "no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)";
+
 // Starts the window detached with the state of a display instance or a failed hand-off, the
 // instance mutex (if the state holds it) and errorLock (if given) going with it, and waits until
 // it tells whether its display opened. Gives what went wrong, one line, or nullopt once the

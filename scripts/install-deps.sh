@@ -14,6 +14,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   libx11-dev libxtst-dev
   procmail maildrop fdm
+  librsvg2-bin desktop-file-utils man-db
   strace
   dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0
   orca speech-dispatcher

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Whether the window becomes the active window when it first shows: new mail never takes the
+// keyboard; a window that the user asked for (a run without arguments, --show) does.
+enum class FirstShow { WithoutActivating, Activated };
+
 struct StartupState {
     // The program folder: the spool, the settings, the language file and the icons live there.
     std::string folder;
@@ -36,4 +40,5 @@ struct StartupState {
     std::optional<std::string> missingMessage;
     // How long the window waits for a file that another process keeps open; tests shorten it.
     std::chrono::milliseconds busyWaitLimit = platform::BusyWaitLimit;
+    FirstShow firstShow = FirstShow::WithoutActivating;
 };

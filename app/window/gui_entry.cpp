@@ -5,6 +5,7 @@
 #include "platform/core/process_messages.h"
 #include "platform/display/display_connection.h"
 #include "platform/widgets/activate_on_click.h"
+#include "platform/widgets/session_end_signals.h"
 #include "platform/widgets/toolkit_language.h"
 #include "platform/widgets/toolkit_messages.h"
 #include "platform/widgets/toolkit_settings.h"
@@ -76,13 +77,20 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
         TForm1 form(state);
         QObject::connect(&form, &TForm1::Closed, &application, &QCoreApplication::quit);
         // New mail never takes the keyboard; a window that the user asked for does.
-        if (!state.args.empty()) form.setAttribute(Qt::WA_ShowWithoutActivating);
+        const bool activated = state.firstShow == FirstShow::Activated;
+        if (!activated) form.setAttribute(Qt::WA_ShowWithoutActivating);
         platform::ActivateOnClick(form);
         form.show();
         // Without a window manager nobody else hands the keyboard to a window the user started.
-        if (state.args.empty()) form.activateWindow();
+        if (activated) form.activateWindow();
         reportOpened();
-        const platform::EndAtOnceOnToolkitExit displayLoss;
+        // The session's end keeps the window's look and the spool, and ends the process at once:
+        // the close handler must not run.
+        const platform::SessionEndSignals endSignals([&form](int signal) {
+            form.SaveAtSessionEnd();
+            std::_Exit(128 + signal);
+        });
+        const platform::EndAtOnceOnToolkitExit displayLoss([&form] { form.SaveAtSessionEnd(); });
         status = QApplication::exec();
     }
     platform::SetMessagePump(nullptr);

@@ -101,6 +101,11 @@ class TForm1 : public QWidget {
     // writes "Plovix.cfg" and gives up the instance mutex. Raises platform::InOutError at the
     // failing step; the window then stays, and the next request tries again.
     void FormClose(QObject* Sender);
+    // The end of the session (SIGTERM, SIGHUP, the display gone): the settings are written as a
+    // close writes them, after a wait of at most half a second on a busy file, and the spool stays
+    // as it is, since nobody has seen the list go. What fails is one line on standard error. Uses
+    // nothing of the display; the process must end right after.
+    void SaveAtSessionEnd();
 
     // The commands of PopupMenu1, one per item; Sender is the clicked item.
     void AlwaysOnTop1Click(QObject* Sender);

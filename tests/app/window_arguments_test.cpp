@@ -19,6 +19,13 @@ WindowStart displayInstance() {
     return start;
 }
 
+WindowStart shownOnRequest() {
+    WindowStart start = displayInstance();
+    start.state.args = {"--show"};
+    start.state.firstShow = FirstShow::Activated;
+    return start;
+}
+
 WindowStart errorWindow() {
     WindowStart start;
     start.state.args = {"--", "-"};
@@ -34,6 +41,7 @@ TEST(WindowArguments, WhatIsWrittenIsReadBack) {
         {"an error window keeps the error, and arguments that look like options stay arguments",
          errorWindow()},
         {"a run without arguments has no descriptors", WindowStart{}},
+        {"a window that the user asked for is activated", shownOnRequest()},
     };
     for (const auto& c : cases) {
         const auto read = ParseWindowArguments(WindowArguments(c.start));
@@ -44,6 +52,7 @@ TEST(WindowArguments, WhatIsWrittenIsReadBack) {
         EXPECT_EQ(read->instanceMutexFd, c.start.instanceMutexFd) << c.catches;
         EXPECT_EQ(read->errorLockFd, c.start.errorLockFd) << c.catches;
         EXPECT_EQ(read->reportFd, c.start.reportFd) << c.catches;
+        EXPECT_EQ(read->state.firstShow, c.start.state.firstShow) << c.catches;
         ASSERT_EQ(read->state.handOffError.has_value(), c.start.state.handOffError.has_value()) << c.catches;
         if (read->state.handOffError) {
             EXPECT_STREQ(read->state.handOffError->what(), c.start.state.handOffError->what()) << c.catches;

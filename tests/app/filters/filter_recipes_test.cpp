@@ -44,10 +44,9 @@ std::string readmeRecipe(const std::string& heading) {
     return recipe;
 }
 
-// The recipe's display is this test's X server. Only the value of DISPLAY changes: procmail's
-// ":0" starts a recipe.
-std::string onThisDisplay(std::string recipe) {
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+// The recipe with another display. Only the value of DISPLAY changes: procmail's ":0" starts a
+// recipe.
+std::string onDisplay(std::string recipe, const std::string& display) {
     for (const std::string setting : {"DISPLAY=:0", "DISPLAY=\":0"}) {
         for (std::size_t at = recipe.find(setting); at != std::string::npos;
              at = recipe.find(setting, at + 1))
@@ -56,16 +55,27 @@ std::string onThisDisplay(std::string recipe) {
     return recipe;
 }
 
+std::string thisDisplay() {
+    return std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+}
+
+// The recipe's display is this test's X server.
+std::string onThisDisplay(const std::string& recipe) {
+    return onDisplay(recipe, thisDisplay());
+}
+
 struct Filter {
     const char* name;
     const char* heading;
     int icon;
+    // Where the filter keeps what its commands write on standard error; empty: its own.
+    const char* log;
 };
 
 const Filter filters[] = {
-    {"procmail", "# ~/.procmailrc", 1},
-    {"maildrop", "# ~/.mailfilter", 2},
-    {"fdm", "# ~/.fdm.conf", 3},
+    {"procmail", "# ~/.procmailrc", 1, ".procmail.log"},
+    {"maildrop", "# ~/.mailfilter", 2, ".maildrop.log"},
+    {"fdm", "# ~/.fdm.conf", 3, ""},
 };
 
 void PrintTo(const Filter& filter, std::ostream* out) {
@@ -199,6 +209,28 @@ TEST_P(FilterRecipesTest, ARunThatBecomesTheDisplayInstanceNeverKeepsTheFilterWa
     EXPECT_EQ(displayInstancePid(), shown) << "still the one display instance";
     EXPECT_TRUE(ReadBytes(mailbox()).find("body 2") != std::string::npos);
     ::kill(shown, SIGTERM);
+}
+
+// A display that cannot be reached (here a screen this X server lacks): the filter still delivers,
+// the message waits in the spool, and the run's one line is in the log the README names.
+TEST_P(FilterRecipesTest, AnUnreachableDisplayIsOneLineInTheFiltersLogAndTheMessageWaits) {
+    const Filter& filter = GetParam();
+    const std::string unreachable = thisDisplay().substr(0, thisDisplay().find('.')) + ".7";
+    ChildProcess run = runFilter(filter, onDisplay(readmeRecipe(filter.heading), unreachable));
+    ASSERT_TRUE(run.writeInput(message(1)));
+    run.closeInput();
+    ASSERT_EQ(run.wait(), 0) << run.errorOutput();
+    const std::string log = *filter.log ? ReadBytes(home.file(filter.log)) : run.errorOutput();
+    const std::string line = "plovix: cannot open the X display \"" + unreachable +
+                             "\": no such screen; message 1 waits in the spool\n";
+    const auto at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("plovix:", at + 1), std::string::npos) << "more than one line: " << log;
+    EXPECT_NE(ReadBytes(mailbox()).find("body 1"), std::string::npos);
+    EXPECT_EQ(ReadBytes(program.file("msgno.txt")), "1\r\n");
+    EXPECT_TRUE(fs::exists(program.file("email1.msg")));
+    EXPECT_TRUE(platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value())
+        << "a display instance runs without a display";
 }
 
 INSTANTIATE_TEST_SUITE_P(, FilterRecipesTest, ::testing::ValuesIn(filters),

@@ -164,6 +164,29 @@ TEST_P(DisplayProcessTest, ALostDisplayEndsTheWindowAndLeavesTheSpool) {
     })) << "the window outlived its display";
     EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), "1\r\n") << "the spool was cleaned up";
     EXPECT_TRUE(std::filesystem::exists(MessageFilePath(program.folder(), 1)));
+    EXPECT_TRUE(std::filesystem::exists(program.file("Plovix.cfg"))) << "the look was not written";
+}
+
+// The end of a session as a process hears of it: the look written as a close writes it, the
+// spool left for the next display instance.
+TEST_P(DisplayProcessTest, SigtermAndSighupWriteTheLookAndLeaveTheSpool) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(program.file("Plovix.cfg"));
+        const pid_t window = startDisplayInstance();
+        ASSERT_GT(window, 0);
+        ASSERT_TRUE(waitFor([&] { return !windowOf(window, "^Plovix! v6.0$").empty(); }))
+            << "the notifier window did not appear";
+        ::kill(window, signal);
+        EXPECT_TRUE(waitFor([&] {
+            return platform::NamedMutex::tryCreate(program.file("KestrovaPlovix")).has_value();
+        })) << "the window outlived the signal";
+        EXPECT_NE(ReadBytes(program.file("Plovix.cfg")).find("Width="), std::string::npos)
+            << "the look was not written";
+        EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), "1\r\n") << "the spool was cleaned up";
+        EXPECT_TRUE(std::filesystem::exists(MessageFilePath(program.folder(), 1)));
+        std::filesystem::remove(CounterFilePath(program.folder()));
+    }
 }
 
 TEST_P(DisplayProcessTest, APollErrorShowsOneDialogAboveTheWindowAndTheWindowGoesOn) {

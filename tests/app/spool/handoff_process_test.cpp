@@ -115,7 +115,7 @@ TEST_F(HandOffProcessTest, AMissingMessageStillMakesTheRunTheDisplayInstance) {
     EXPECT_NE(run.errorOutput().find("no such message file"), std::string::npos);
     EXPECT_EQ(windowReport(program),
               (std::vector<std::string>{"displayInstance 1", "messageCount 1", "args 1", "error none",
-                                        "errorLock 0", "ownSession 1"}));
+                                        "errorLock 0", "ownSession 1", "activated 0"}));
     closeWindow(program);
 }
 
@@ -179,7 +179,7 @@ TEST_F(HandOffProcessTest, AHandOffErrorWithADisplayGoesToADetachedErrorWindowAn
     EXPECT_EQ(run.errorOutput(), "plovix: " + error + "\n");
     EXPECT_EQ(windowReport(program),
               (std::vector<std::string>{"displayInstance 0", "messageCount 0", "args 1", "error " + error,
-                                        "errorLock 1", "ownSession 1"}));
+                                        "errorLock 1", "ownSession 1", "activated 0"}));
     EXPECT_FALSE(isFree(program, "KestrovaPlovixError"));
     EXPECT_TRUE(isFree(program, "KestrovaPlovix"));
     closeWindow(program);
@@ -196,7 +196,7 @@ TEST_F(HandOffProcessTest, TheDetachedDisplayInstanceHoldsTheInstanceMutexWhileI
     EXPECT_FALSE(isFree(program, "KestrovaPlovix"));
     EXPECT_EQ(windowReport(program),
               (std::vector<std::string>{"displayInstance 1", "messageCount 7", "args 2", "error none",
-                                        "errorLock 0", "ownSession 1"}));
+                                        "errorLock 0", "ownSession 1", "activated 0"}));
     const pid_t window = holderOf(program, "KestrovaPlovix");
     EXPECT_GT(window, 0);
     EXPECT_NE(window, run.pid());
@@ -211,7 +211,7 @@ TEST_F(HandOffProcessTest, ARunWithoutArgumentsStaysInTheForegroundAndTakesNoIns
     ChildProcess run = program.start({}, Display::Offscreen);
     EXPECT_EQ(windowReport(program),
               (std::vector<std::string>{"displayInstance 0", "messageCount 0", "args 0", "error none",
-                                        "errorLock 0", "ownSession 0"}));
+                                        "errorLock 0", "ownSession 0", "activated 1"}));
     EXPECT_TRUE(run.running()) << "the run did not wait for its window";
     EXPECT_TRUE(isFree(program, "KestrovaPlovix"));
     EXPECT_FALSE(std::filesystem::exists(CounterFilePath(program.folder())));

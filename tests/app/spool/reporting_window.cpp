@@ -1,19 +1,27 @@
 // Stands in for plovix-window in the process tests: takes over the locks as the real window does,
 // writes the state that plovix handed it into "window-report" in its folder, tells its starter that
 // the display opened, and keeps the "window" open until a file "close-window" appears; then it
-// gives up the instance mutex as the real window's shutdown does and reports "closed".
+// gives up the instance mutex as the real window's shutdown does and reports "closed". Asked for
+// the display's line of "plovix --status", it prints a line of its own.
 #include "app/spool/lock_names.h"
 #include "app/window_arguments.h"
 #include "platform/core/detach.h"
 #include "platform/core/program_folder.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // The display's line of "plovix --status", which the real window program tells.
+    if (argc == 2 && std::string_view(argv[1]) == PLOVIX_PROBE_DISPLAY_OPTION) {
+        std::printf("display: told by the reporting stand-in\n");
+        return 0;
+    }
     auto start = ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!start) return 64;
     const std::string folder = platform::ProgramFolder();
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
                << "error " << (state.handOffError ? state.handOffError->what() : "none") << "\n"
                << "errorLock " << (errorLock ? 1 : 0) << "\n"
                << "ownSession " << (::getsid(0) == ::getpid() ? 1 : 0) << "\n"
+               << "activated " << (state.firstShow == FirstShow::Activated ? 1 : 0) << "\n"
                << "window\n";
     }
     if (start->reportFd >= 0) platform::SendReport(start->reportFd, "ok");
