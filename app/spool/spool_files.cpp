@@ -1,6 +1,7 @@
 #include "app/spool/spool_files.h"
 
 #include "platform/core/busy_wait.h"
+#include "platform/core/decimal_digit.h"
 #include "platform/core/files.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/replacement_file.h"
@@ -20,20 +21,23 @@ std::optional<std::int32_t> messageNumberOf(std::string_view name) {
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
         return std::nullopt;
     const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    if (!IsDecimalDigits(digits) || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
     std::int64_t n = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
+    for (const char c : digits)
         n = n * 10 + (c - '0');
-    }
     if (n > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(n);
+}
+
+std::string temporaryFolderPath(const std::string& folder) {
+    return folder + "/tmp";
 }
 
 } // namespace
 
 std::string CounterFilePath(const std::string& folder) {
-    return folder + "/msgno.txt";
+    return folder + "/" + std::string(CounterFileName);
 }
 
 std::string MessageFilePath(const std::string& folder, std::int32_t n) {
@@ -41,7 +45,7 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n) {
 }
 
 std::string TemporaryFolderOf(const std::string& folder) {
-    std::string path = folder + "/tmp";
+    std::string path = temporaryFolderPath(folder);
     platform::MakeFolder(path);
     return path;
 }
@@ -87,7 +91,7 @@ void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std:
 }
 
 void RemoveAbandonedTemporaryFiles(const std::string& folder) {
-    const std::string temporary = folder + "/tmp";
+    const std::string temporary = temporaryFolderPath(folder);
     std::vector<std::string> names;
     try {
         if (platform::KindOf(temporary) != platform::FileKind::Folder) return;

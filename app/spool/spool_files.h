@@ -7,7 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The counter's file name, which the poll's change watch also follows.
+inline constexpr std::string_view CounterFileName = "msgno.txt";
 
 // folder + "/msgno.txt".
 std::string CounterFilePath(const std::string& folder);

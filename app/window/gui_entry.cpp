@@ -15,25 +15,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
-// Where the outcome of opening the display goes; -1 once told, or for standard error.
-int pendingReport = -1;
+// Where the outcome of opening the display goes; nothing once told, or for standard error.
+platform::Descriptor pendingReport;
 std::function<void()> lockRelease;
 bool displayOpened = false;
 QtMessageHandler toolkitMessageHandler = nullptr;
 
 void reportFailure(const std::string& problem) {
     if (lockRelease) lockRelease();
-    if (pendingReport >= 0)
-        platform::SendReport(std::exchange(pendingReport, -1), problem);
+    if (pendingReport.isOpen())
+        platform::SendReport(std::move(pendingReport), problem);
     else
         std::fprintf(stderr, "plovix: %s\n", problem.c_str());
 }
 
 void reportOpened() {
-    if (pendingReport >= 0) platform::SendReport(std::exchange(pendingReport, -1), "ok");
+    if (pendingReport.isOpen()) platform::SendReport(std::move(pendingReport), "ok");
 }
 
 // The toolkit gives up with a fatal message when it cannot open its display after all (a
@@ -49,7 +50,7 @@ void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 } // namespace
 
 int RunWindow(int, char**, const StartupState& state, int reportFd, std::function<void()> giveUpLocks) {
-    pendingReport = reportFd;
+    pendingReport = platform::Descriptor(reportFd);
     lockRelease = std::move(giveUpLocks);
     if (auto problem = platform::DisplayProblem()) {
         reportFailure(*problem);

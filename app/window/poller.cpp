@@ -6,6 +6,7 @@
 #include "app/spool/message_headers.h"
 #include "app/spool/mime_message_headers.h"
 #include "app/spool/note_text.h"
+#include "app/spool/spool_files.h"
 #include "app/spool/spool_listing.h"
 #include "app/window/pvx_u1.h"
 #include "platform/codepage/codepage.h"
@@ -54,7 +55,7 @@ void TForm1::watchCounterFile() {
     // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
     // second poll, and the poll that runs reads the counter after the change anyway.
     auto* watch = new platform::FileChangeWatch(
-        Folder(), "msgno.txt",
+        Folder(), std::string(CounterFileName),
         [this] {
             if (Timer1->isActive()) Timer1Timer(Timer1);
         },

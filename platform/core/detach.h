@@ -36,8 +36,8 @@ class ReportPipe {
     Descriptor write_;
 };
 
-// Sends text over the write end fd of a report pipe and closes it; never fails (a starter that
-// is gone no longer listens).
-void SendReport(int fd, std::string_view text);
+// Sends text over the write end of a report pipe and closes it; never fails (a starter that is
+// gone no longer listens).
+void SendReport(Descriptor pipe, std::string_view text);
 
 } // namespace platform

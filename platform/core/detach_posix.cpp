@@ -86,16 +86,15 @@ std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) 
     }
 }
 
-void SendReport(int fd, std::string_view text) {
+void SendReport(Descriptor pipe, std::string_view text) {
     // A starter killed meanwhile must not take the window with it.
     ::signal(SIGPIPE, SIG_IGN);
     while (!text.empty()) {
-        const ssize_t n = Uninterrupted([&] { return ::write(fd, text.data(), text.size()); });
+        const ssize_t n = Uninterrupted([&] { return ::write(pipe.get(), text.data(), text.size()); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         text.remove_prefix(static_cast<size_t>(n));
     }
-    Descriptor(fd).close();
 }
 
 } // namespace platform

@@ -1,12 +1,13 @@
 #include "platform/core/file_busy.h"
 
+#include "platform/core/decimal_digit.h"
 #include "platform/core/descriptor.h"
+#include "platform/core/directory.h"
 #include "platform/core/files.h"
 #include "platform/core/interrupted.h"
 
 #include <cerrno>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,29 +27,6 @@ void ignoreLeaseBreaks() {
     (void)ignored;
 }
 
-class Directory {
-  public:
-    explicit Directory(DIR* dir) : dir_(dir) {}
-    ~Directory() {
-        if (dir_) ::closedir(dir_);
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-
-    explicit operator bool() const { return dir_ != nullptr; }
-    DIR* get() const { return dir_; }
-
-  private:
-    DIR* dir_;
-};
-
-bool isProcessId(const char* name) {
-    if (*name == '\0') return false;
-    for (const char* c = name; *c; ++c)
-        if (*c < '0' || *c > '9') return false;
-    return true;
-}
-
 bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
     Descriptor fdDir(Uninterrupted([&] {
         return ::openat(procFd, (std::string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -56,7 +34,7 @@ bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
     if (!fdDir.isOpen()) return false; // gone, or not ours to inspect
     const int fdDirFd = fdDir.get();
     Directory fds(Uninterrupted([&] { return ::fdopendir(fdDirFd); }));
-    if (!fds) return false;
+    if (!fds.isOpen()) return false;
     // The directory stream owns the descriptor from here on.
     fdDir.release();
     while (const dirent* entry = ::readdir(fds.get())) {
@@ -75,11 +53,11 @@ bool OtherProcessHasOpen(const std::string& path) {
     struct stat file {};
     if (Uninterrupted([&] { return ::stat(path.c_str(), &file); }) != 0) return false;
     Directory proc(Uninterrupted([&] { return ::opendir("/proc"); }));
-    if (!proc) return false;
+    if (!proc.isOpen()) return false;
     const int procFd = ::dirfd(proc.get());
     const std::string self = std::to_string(::getpid());
     while (const dirent* entry = ::readdir(proc.get())) {
-        if (!isProcessId(entry->d_name) || entry->d_name == self) continue;
+        if (!IsDecimalDigits(entry->d_name) || entry->d_name == self) continue;
         if (processHasOpen(procFd, entry->d_name, file)) return true;
     }
     return false;

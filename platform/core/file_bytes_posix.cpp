@@ -3,6 +3,7 @@
 #include "platform/core/descriptor.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/interrupted.h"
+#include "platform/core/regular_file.h"
 #include "platform/core/replacement_file.h"
 
 #include <algorithm>
@@ -17,20 +18,6 @@
 namespace platform {
 
 namespace {
-
-// O_NONBLOCK keeps a FIFO or a device from holding the open; such files are refused after it.
-Descriptor openRegular(const std::string& path, int flags) {
-    Descriptor file(
-        Uninterrupted([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
-    if (!file.isOpen()) InOutError::raiseErrno(path);
-    struct stat st {};
-    if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        InOutError::raiseErrno(path);
-    }
-    return file;
-}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -64,7 +51,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 std::string ReadFileHead(const std::string& path, std::size_t limit) {
-    Descriptor file = openRegular(path, O_RDONLY);
+    Descriptor file = OpenRegularFile(path, O_RDONLY);
     std::string bytes;
     char chunk[64 * 1024];
     while (bytes.size() < limit) {
@@ -81,7 +68,7 @@ std::string ReadFileHead(const std::string& path, std::size_t limit) {
 }
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
-    Descriptor file = openRegular(path, O_WRONLY);
+    Descriptor file = OpenRegularFile(path, O_WRONLY);
     struct stat st {};
     if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
     // A link stays a link: the file it leads to is the one replaced.

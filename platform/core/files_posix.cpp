@@ -1,12 +1,12 @@
 #include "platform/core/files.h"
 
 #include "platform/core/descriptor.h"
+#include "platform/core/directory.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/interrupted.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -67,26 +67,20 @@ void DeleteFile(const std::string& path) {
 }
 
 std::vector<std::string> EntryNamesIn(const std::string& folder) {
-    DIR* dir = Uninterrupted([&] { return ::opendir(folder.empty() ? "/" : folder.c_str()); });
-    if (!dir) InOutError::raiseErrno(folder);
+    const Directory dir(Uninterrupted([&] { return ::opendir(folder.empty() ? "/" : folder.c_str()); }));
+    if (!dir.isOpen()) InOutError::raiseErrno(folder);
     std::vector<std::string> names;
-    int readError = 0;
     for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(dir);
+        const dirent* entry = ::readdir(dir.get());
         if (!entry) {
             if (errno == EINTR) continue;
-            readError = errno;
             break;
         }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
-    ::closedir(dir);
-    if (readError != 0) {
-        errno = readError;
-        InOutError::raiseErrno(folder);
-    }
+    if (errno != 0) InOutError::raiseErrno(folder);
     return names;
 }
 

@@ -3,8 +3,11 @@
 // it (no other process holds it) and released by closing it or by the end of its holder, even by
 // SIGKILL. Callers either try it and retry, or wait in the kernel until it is theirs.
 // Raises InOutError when the lock file cannot be opened or created.
+#include "platform/core/descriptor.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -15,12 +18,6 @@ class NamedMutex {
 
     // Takes the mutex whose lock file is path, sleeping until the holder gives it up.
     static NamedMutex waitFor(const std::string& path);
-
-    NamedMutex(NamedMutex&& other) noexcept;
-    NamedMutex& operator=(NamedMutex&& other) noexcept;
-    NamedMutex(const NamedMutex&) = delete;
-    NamedMutex& operator=(const NamedMutex&) = delete;
-    ~NamedMutex();
 
     // Takes over a descriptor that holds the mutex already, as a program started across exec
     // gets it from the process that took it. path names the lock file in errors.
@@ -38,9 +35,9 @@ class NamedMutex {
     void writeContent(const std::string& text);
 
   private:
-    explicit NamedMutex(int fd) : fd_(fd) {}
+    NamedMutex(Descriptor file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
 
-    int fd_ = -1;
+    Descriptor file_;
     std::string path_;
 };
 

@@ -18,28 +18,26 @@ namespace {
 // files of the same name. The lock lives as long as the descriptor.
 // Opened for writing where it may be, so that a holder can say who it is; a lock file that only
 // others may write still locks.
-int openLockFile(const std::string& path) {
-    int fd =
-        Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600); });
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) InOutError::raiseErrno(path);
-    return fd;
+Descriptor openLockFile(const std::string& path) {
+    Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600); }));
+    if (!file.isOpen() && (errno == EACCES || errno == EROFS))
+        file =
+            Descriptor(Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+    if (!file.isOpen()) InOutError::raiseErrno(path);
+    return file;
 }
 
 enum class Blocking { No, Yes };
 
 // True once the lock is ours, false when another holder has it (only without blocking); raises
-// on any other error, closing fd.
-bool lockFile(int fd, const std::string& path, Blocking blocking) {
+// on any other error.
+bool lockFile(const Descriptor& file, const std::string& path, Blocking blocking) {
     const int operation = blocking == Blocking::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
     for (;;) {
-        if (Uninterrupted([&] { return ::flock(fd, operation); }) == 0) return true;
+        if (Uninterrupted([&] { return ::flock(file.get(), operation); }) == 0) return true;
         if (errno == EINTR) continue;
-        const int err = errno;
-        CloseDescriptor(fd);
-        if (err == EWOULDBLOCK) return false;
-        errno = err;
+        if (errno == EWOULDBLOCK) return false;
         InOutError::raiseErrno(path);
     }
 }
@@ -47,67 +45,45 @@ bool lockFile(int fd, const std::string& path, Blocking blocking) {
 } // namespace
 
 std::optional<NamedMutex> NamedMutex::tryCreate(const std::string& path) {
-    const int fd = openLockFile(path);
-    if (!lockFile(fd, path, Blocking::No)) return std::nullopt;
-    NamedMutex mutex(fd);
-    mutex.path_ = path;
-    return mutex;
+    Descriptor file = openLockFile(path);
+    if (!lockFile(file, path, Blocking::No)) return std::nullopt;
+    return NamedMutex(std::move(file), path);
 }
 
 NamedMutex NamedMutex::waitFor(const std::string& path) {
-    const int fd = openLockFile(path);
-    lockFile(fd, path, Blocking::Yes);
-    NamedMutex mutex(fd);
-    mutex.path_ = path;
-    return mutex;
+    Descriptor file = openLockFile(path);
+    lockFile(file, path, Blocking::Yes);
+    return NamedMutex(std::move(file), path);
 }
 
 NamedMutex NamedMutex::adopt(int fd, std::string path) {
-    NamedMutex mutex(fd);
     Uninterrupted([&] { return ::fcntl(fd, F_SETFD, FD_CLOEXEC); });
-    mutex.path_ = std::move(path);
-    return mutex;
-}
-
-NamedMutex::NamedMutex(NamedMutex&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-    }
-    return *this;
+    return NamedMutex(Descriptor(fd), std::move(path));
 }
 
 int NamedMutex::keepAcrossExec() {
-    Uninterrupted([&] { return ::fcntl(fd_, F_SETFD, 0); });
-    return fd_;
+    Uninterrupted([&] { return ::fcntl(file_.get(), F_SETFD, 0); });
+    return file_.get();
 }
 
 void NamedMutex::writeContent(const std::string& text) {
     // The lock file is never replaced (see tryCreate): rewritten in place through the holder's
     // own descriptor.
-    if (Uninterrupted([&] { return ::ftruncate(fd_, 0); }) != 0) InOutError::raiseErrno(path_);
+    if (Uninterrupted([&] { return ::ftruncate(file_.get(), 0); }) != 0) InOutError::raiseErrno(path_);
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = Uninterrupted(
-            [&] { return ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done)); });
+        const ssize_t n = Uninterrupted([&] {
+            return ::pwrite(file_.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        });
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) InOutError::raiseErrno(path_);
         done += static_cast<size_t>(n);
     }
 }
 
-NamedMutex::~NamedMutex() {
-    close();
-}
-
 void NamedMutex::close() {
-    if (fd_ < 0) return;
     // Closing the only descriptor of the open file drops the lock.
-    CloseDescriptor(std::exchange(fd_, -1));
+    file_.close();
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/core/replacement_file.h"
 
+#include "platform/core/decimal_digit.h"
 #include "platform/core/inout_error.h"
 #include "platform/core/interrupted.h"
+#include "platform/core/regular_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,11 +24,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-[[noreturn]] void raiseNotRegular(const std::string& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR, path, "Is a directory");
-    throw InOutError(EINVAL, path, "Not a regular file");
-}
-
 // A rename would replace a file in the way whatever its mode: refuse what this user may not write.
 void checkReplaceable(const std::string& path) {
     struct stat st {};
@@ -34,7 +31,7 @@ void checkReplaceable(const std::string& path) {
         if (errno == ENOENT) return;
         InOutError::raiseErrno(path);
     }
-    if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
+    if (!S_ISREG(st.st_mode)) RaiseNotRegular(path, st);
     if (Uninterrupted([&] { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }) != 0)
         InOutError::raiseErrno(path);
 }
@@ -68,11 +65,8 @@ std::string TemporaryPathOf(const std::string& path, long processId, const std::
 
 bool IsTemporaryFileName(std::string_view name) {
     const size_t mark = name.rfind(TemporaryMark);
-    if (mark == std::string_view::npos || mark == 0 || mark + TemporaryMark.size() == name.size())
-        return false;
-    for (const char c : name.substr(mark + TemporaryMark.size()))
-        if (c < '0' || c > '9') return false;
-    return true;
+    return mark != std::string_view::npos && mark != 0 &&
+           IsDecimalDigits(name.substr(mark + TemporaryMark.size()));
 }
 
 bool RemoveAbandonedTemporaryFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "platform/core/inout_error.h"
 #include "platform/core/interrupted.h"
 #include "platform/core/line_copy.h"
+#include "platform/core/regular_file.h"
 #include "platform/core/whole_number.h"
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,22 +22,9 @@ namespace {
 constexpr size_t FlushThreshold = size_t{64} * 1024;
 constexpr size_t ReadPiece = size_t{64} * 1024;
 
-[[noreturn]] void raiseNotRegular(const std::string& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR, path, "Is a directory");
-    throw InOutError(EINVAL, path, "Not a regular file");
-}
-
-// O_NONBLOCK: opening a FIFO or a device must not wait for its other end; such a file is then
-// refused before anything is read from it. Shared: a streaming reader's source holds it.
+// Shared: a streaming reader's source holds it.
 std::shared_ptr<Descriptor> openRegularFile(const std::string& path) {
-    const int fd =
-        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) InOutError::raiseErrno(path);
-    auto file = std::make_shared<Descriptor>(fd);
-    struct stat st {};
-    if (Uninterrupted([&] { return ::fstat(fd, &st); }) != 0) InOutError::raiseErrno(path);
-    if (!S_ISREG(st.st_mode)) raiseNotRegular(path, st);
-    return file;
+    return std::make_shared<Descriptor>(OpenRegularFile(path, O_RDONLY));
 }
 
 // Appends up to one piece read from fd; false at the end of the file.
@@ -93,15 +80,7 @@ TextFileWriter::TextFileWriter(std::string path, Mode mode, const std::string& t
         replacement_ = std::make_unique<ReplacementFile>(path_, temporaryFolder);
         return;
     }
-    file_ = Descriptor(Uninterrupted([&] {
-        return ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-    }));
-    if (!file_.isOpen()) InOutError::raiseErrno(path_);
-    struct stat st {};
-    if (Uninterrupted([&] { return ::fstat(file_.get(), &st); }) != 0 || !S_ISREG(st.st_mode)) {
-        file_ = Descriptor();
-        raiseNotRegular(path_, st);
-    }
+    file_ = OpenRegularFile(path_, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -163,10 +142,10 @@ void TextFileWriter::commitAs(const std::string& path) {
 
 void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lineEnds) {
     // A plain open: a FIFO given as the message waits here for its writer, like a pipe.
-    const int fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) InOutError::raiseErrno(path);
-    const Descriptor file(fd);
-    copyLines(fd, path, target, lineEnds);
+    const Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+    if (!file.isOpen()) InOutError::raiseErrno(path);
+    copyLines(file.get(), path, target, lineEnds);
 }
 
 void CopyStandardInputLines(TextFileWriter& target, LineEnds lineEnds) {

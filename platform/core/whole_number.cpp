@@ -1,5 +1,6 @@
 #include "platform/core/whole_number.h"
 
+#include "platform/core/decimal_digit.h"
 #include "platform/core/hex_digit.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
     if (i == text.size()) return false;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
+        if (!IsDecimalDigit(text[i])) return false;
         magnitude = magnitude * 10 + (text[i] - '0');
         if (magnitude > 2147483648LL) return false;
     }

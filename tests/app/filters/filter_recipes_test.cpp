@@ -2,6 +2,7 @@
 // three messages into a mailbox and hands a copy of each to plovix, whose rows then show them.
 // This test program is the display instance of a program folder of its own; a second case leaves
 // the display instance to the filter's run, which must not keep the filter waiting.
+#include "app/spool/spool_files.h"
 #include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
@@ -147,6 +148,12 @@ class FilterRecipesTest : public ::testing::TestWithParam<Filter> {
             QTest::qWait(50);
         ASSERT_FALSE(run.running()) << filter.name << " is still waiting";
         ASSERT_EQ(run.wait(), 0) << run.errorOutput();
+        // procmail's carbon copy runs in a clone of its own, which may still be handing the
+        // message over when procmail has ended.
+        const std::string spooled = MessageFilePath(program.path(), n);
+        for (int i = 0; i < 400 && !fs::exists(spooled); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(fs::exists(spooled)) << "message " << n << " never reached the spool";
     }
 
     // The display instance writes its process id into the instance lock file.

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                << "activated " << (state.firstShow == FirstShow::Activated ? 1 : 0) << "\n"
                << "window\n";
     }
-    if (start->reportFd >= 0) platform::SendReport(start->reportFd, "ok");
+    if (start->reportFd >= 0) platform::SendReport(platform::Descriptor(start->reportFd), "ok");
     while (::access((folder + "/close-window").c_str(), F_OK) != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (instance) instance->close();
