@@ -19,6 +19,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0
   orca speech-dispatcher
   qt6-translations-l10n
+  e2fsprogs
 )
 
 missing=()

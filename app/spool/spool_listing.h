@@ -19,10 +19,16 @@ struct ListingPosition {
 // Called once per new message, in number order, while the spool lock is held.
 using ListMessage = std::function<void(std::int32_t number, const MessageHeaders& headers)>;
 
+// Called when the counter lies below the last shown number (no counter reads as 0): another window
+// emptied the spool since the last poll, and nothing listed is in it any more.
+using SpoolEmptied = std::function<void()>;
+
 // Removes abandoned temporary files, takes the spool lock and reads the counter into
-// position.messageCount; when it lies above position.lastShownNumber, calls list for each message
-// file numbered between them with its headers as scan reads them, then leaves lastShownNumber at the counter.
-// A number counts as handled once it is read, so that a file that cannot be read is reported once and the
-// messages listed before it are never listed twice; numbers without a file are handled without a look.
+// position.messageCount. When it lies below position.lastShownNumber, calls emptied and lists
+// the refilled spool from 1. When it lies above position.lastShownNumber, calls list for each
+// message file numbered between them with its headers as scan reads them, then leaves
+// lastShownNumber at the counter. A number counts as handled once it is read, so that a file that
+// cannot be read is reported once and the messages listed before it are never listed twice;
+// numbers without a file are handled without a look.
 void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
-                     const HeaderScan& scan = ReadMessageHeaders);
+                     const SpoolEmptied& emptied, const HeaderScan& scan = ReadMessageHeaders);

@@ -8,6 +8,7 @@
 #include "platform/widgets/session_end_signals.h"
 #include "platform/widgets/toolkit_language.h"
 #include "platform/widgets/toolkit_messages.h"
+#include "platform/widgets/toolkit_settings.h"
 
 #include <QApplication>
 
@@ -61,6 +62,7 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
     char programName[] = "plovix";
     char* toolkitArgv[] = {programName, nullptr};
     int toolkitArgc = 1;
+    platform::KeepToolkitSettingsIn(state.folder);
     QApplication application(toolkitArgc, toolkitArgv);
     displayOpened = true;
     lockRelease = nullptr;

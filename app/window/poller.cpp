@@ -87,9 +87,14 @@ void TForm1::pollSpool() {
             Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
             listed = true;
         },
-        scan);
+        [this] { forgetListedMessages(); }, scan);
     // Once per poll, with the note's last text: a screen reader would cut each row's off anyway.
     if (listed) mailNews_->announce(Panel1->text());
+}
+
+void TForm1::forgetListedMessages() {
+    ListView1->clear();
+    Panel1->setText(QString());
 }
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,
