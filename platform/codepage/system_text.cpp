@@ -7,9 +7,11 @@ namespace platform {
 namespace {
 constexpr int DefaultCharset = 1; // the locale's code page
 
+// Never destroyed: the look written when the display is lost is written from an exit handler,
+// which may run after the destructors of statics made later than its registration.
 const CodePage& systemCodePage() {
-    static const CodePage codePage(DefaultCharset);
-    return codePage;
+    static const CodePage* const codePage = new CodePage(DefaultCharset);
+    return *codePage;
 }
 } // namespace
 
