@@ -45,6 +45,18 @@ int reportMissingMessage(const StartupState& state) {
     return 1;
 }
 
+// After the hand-off nothing changes the status any more: the message is in the spool whatever
+// keeps this run from showing a window.
+void reportNoDisplayInstance(const StartupState& state) {
+    if (state.missingMessage)
+        std::fprintf(stderr, "plovix: cannot try for the display instance: %s\n",
+                     state.instanceError->what());
+    else
+        std::fprintf(stderr,
+                     "plovix: cannot try for the display instance: %s; message %d waits in the spool\n",
+                     state.instanceError->what(), static_cast<int>(state.messageCount));
+}
+
 // A mail server's run often has no display. The message is not lost: it waits in the spool for
 // the next display instance, so the run still succeeds.
 int showDisplayInstance(const StartupState& state) {
@@ -102,6 +114,10 @@ int main(int argc, char** argv) {
     const StartupState state = HandOff(line.delivery, folder);
     if (state.handOffError) return showHandOffError(state);
     const int delivered = reportMissingMessage(state);
+    if (state.instanceError) {
+        reportNoDisplayInstance(state);
+        return delivered;
+    }
     if (state.displayInstance) return std::max(showDisplayInstance(state), delivered);
     return delivered;
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libicu-dev
   libgmime-3.0-dev libxml2-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   clang-tidy clang-format-14
   xvfb xdotool x11-utils imagemagick fonts-liberation openbox
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
@@ -19,6 +19,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0
   orca speech-dispatcher
   qt6-translations-l10n
+  e2fsprogs
 )
 
 missing=()

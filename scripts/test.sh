@@ -19,18 +19,29 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout"
 }
 
-echo "== normal build =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
-    -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
+# Each phase says when it starts, so a slow machine shows where the time goes.
+phase() { echo "== $1 == (${SECONDS} s since the start)"; }
+
+phase "normal build"
+# Line tables are all that a test's backtrace needs; full debug information made each build a
+# sixth slower on a two-core machine. The normal build compiles each target's sources in batches
+# (a unity build): the toolkit's headers are read once a batch instead of once a file, by the
+# compiler and by clang-tidy. The sanitizer build keeps one file at a time, so a file that misses
+# an include still fails there.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_COMPILER=g++ -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
 cmake --build build -j "$jobs"
 ./scripts/tidy.sh build
+phase "normal tests"
 run_tests build
 
-echo "== sanitizer build =="
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLOVIX_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
-    -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
+phase "sanitizer build"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DPLOVIX_SANITIZE=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+phase "sanitizer tests"
 run_tests build-asan
+phase "all passed"

@@ -1,6 +1,7 @@
 #include "app/mime/body_text.h"
 
 #include "app/mime/bidi_controls.h"
+#include "app/mime/glib_owned.h"
 #include "app/mime/html_text.h"
 #include "app/mime/mime_library.h"
 #include "app/mime/text_cut.h"
@@ -20,19 +21,10 @@ namespace mime {
 
 namespace {
 
-struct ObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-template <typename T> using Owned = std::unique_ptr<T, ObjectUnref>;
-
-struct GFree {
-    void operator()(char* text) const { g_free(text); }
-};
-
 std::string mimeType(GMimeObject& part) {
     GMimeContentType* type = g_mime_object_get_content_type(&part);
     if (!type) return "text/plain";
-    std::unique_ptr<char, GFree> name(g_mime_content_type_get_mime_type(type));
+    GText name(g_mime_content_type_get_mime_type(type));
     return name ? name.get() : "text/plain";
 }
 
@@ -121,7 +113,7 @@ std::string unifiedLineEnds(std::string_view text) {
 }
 
 // A name as mail gives it, on one line and in the order stored.
-std::string shownName(std::string_view name) {
+std::string oneLineName(std::string_view name) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
     const auto length = static_cast<std::int32_t>(name.size());
     std::string out;
@@ -151,7 +143,7 @@ std::size_t contentSize(GMimeObject& part) {
 std::string attachmentLine(GMimeObject& part) {
     const char* filename = GMIME_IS_PART(&part) ? g_mime_part_get_filename(GMIME_PART(&part)) : nullptr;
     if (!filename) filename = g_mime_object_get_content_disposition_parameter(&part, "filename");
-    const std::string name = filename && *filename ? shownName(filename) : "(no name)";
+    const std::string name = filename && *filename ? oneLineName(filename) : "(no name)";
     return "Attachment: " + name + " (" + mimeType(part) + ", " + std::to_string(contentSize(part)) +
            " bytes)";
 }

@@ -1,5 +1,6 @@
 #include "app/mime/header_text.h"
 
+#include "app/mime/glib_owned.h"
 #include "app/mime/mime_library.h"
 #include "app/mime/utf8_text.h"
 
@@ -11,15 +12,6 @@
 namespace mime {
 
 namespace {
-
-struct GFree {
-    void operator()(char* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<char, GFree>;
-
-struct ObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
 
 std::string taken(GText text) {
     return text ? std::string(text.get()) : std::string();
@@ -51,7 +43,7 @@ bool holdsAddresses(InternetAddressList& list) {
 
 // A name as an address list shows it: in quotes, its quotes and backslashes escaped, where it
 // holds a character that would end it.
-std::string shownName(std::string_view name) {
+std::string listedName(std::string_view name) {
     if (name.find_first_of("()<>[]:;@\\,.\"") == std::string_view::npos) return std::string(name);
     std::string quoted = "\"";
     for (const char c : name) {
@@ -70,7 +62,7 @@ void appendMailbox(InternetAddress& address, std::string& out) {
         out += mailbox ? mailbox : "";
         return;
     }
-    out += shownName(name);
+    out += listedName(name);
     out += " <";
     out += mailbox ? mailbox : "";
     out += '>';
@@ -88,7 +80,7 @@ void appendAddresses(InternetAddressList& list, std::string& out) {
             continue;
         }
         const char* name = internet_address_get_name(address);
-        out += name && *name ? shownName(name) : std::string();
+        out += name && *name ? listedName(name) : std::string();
         out += ": ";
         if (InternetAddressList* members =
                 internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address))) {
@@ -102,7 +94,7 @@ void appendAddresses(InternetAddressList& list, std::string& out) {
 }
 
 std::string decodedAddresses(const std::string& utf8) {
-    std::unique_ptr<InternetAddressList, ObjectUnref> list(
+    Owned<InternetAddressList> list(
         internet_address_list_parse(g_mime_parser_options_get_default(), utf8.c_str()));
     if (!list || !holdsAddresses(*list)) return {};
     std::string out;

@@ -70,9 +70,14 @@ StartupState HandOff(std::vector<std::string> args, const std::string& folder) {
     state.args = std::move(args);
     try {
         deliver(state.args, folder, state);
-        tryBecomeDisplayInstance(folder, state);
     } catch (const platform::InOutError& error) {
         state.handOffError = error;
+        return state;
+    }
+    try {
+        tryBecomeDisplayInstance(folder, state);
+    } catch (const platform::InOutError& error) {
+        state.instanceError = error;
     }
     return state;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The hand-off of a delivering run, done before any window exists: the message goes into the
 // spool under the spool lock, then the run tries once to become the display instance.
-// Never throws: an I/O error ends the hand-off at that step and is returned in handOffError.
+// Never throws: an I/O error ends the hand-off at that step and is returned in handOffError, or,
+// once the message is in the spool, in instanceError.
 #include "app/spool/startup_state.h"
 
 #include <string>

@@ -100,9 +100,13 @@ std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::i
 
 std::int32_t ReadCounter(const std::string& folder) {
     const std::string path = CounterFilePath(folder);
-    // Anything of that name but a regular file is an error of the read, not an empty spool.
+    // Only a counter that is not there means an empty spool; anything else of that name, or a
+    // look that fails, is an error of the read.
     if (platform::KindOf(path) == platform::FileKind::Missing) return 0;
-    return platform::ReadTextFile(path).readInteger();
+    const std::int32_t counter = platform::ReadTextFile(path).readInteger();
+    // Numbers count from 1: a negative counter was written by another hand and names no file.
+    if (counter < 0) throw platform::InOutError(ERANGE, path, "Message counter below 0");
+    return counter;
 }
 
 void WriteCounter(const std::string& folder, std::int32_t value) {
@@ -125,9 +129,9 @@ void SpoolMessage(const std::string& source, std::int32_t iconNumber, const std:
 
 void RemoveAbandonedTemporaryFiles(const std::string& folder) {
     const std::string temporary = temporaryFolderPath(folder);
-    if (platform::KindOf(temporary) != platform::FileKind::Folder) return;
     std::vector<std::string> names;
     try {
+        if (platform::KindOf(temporary) != platform::FileKind::Folder) return;
         names = platform::EntryNamesIn(temporary);
     } catch (const platform::InOutError&) {
         return;

@@ -40,8 +40,9 @@ std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::
 std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::int32_t first,
                                                std::int32_t last);
 
-// The first whole number of the counter file; 0, touching nothing, when there is none. A counter
-// that is no regular file (a folder, a FIFO) raises InOutError without waiting.
+// The first whole number of the counter file; 0, touching nothing, when there is none (ENOENT).
+// A counter that is no regular file (a folder, a FIFO), that cannot be examined, or that is
+// negative raises InOutError without waiting.
 std::int32_t ReadCounter(const std::string& folder);
 
 // Replaces the counter file whole with the number and CR LF.

@@ -32,13 +32,19 @@ struct ListingSlice {
 
 enum class Listing { Complete, MoreToList };
 
+// Called when the counter lies below the last shown number (no counter reads as 0): another window
+// emptied the spool since the last poll, and nothing listed is in it any more.
+using SpoolEmptied = std::function<void()>;
+
 // Removes abandoned temporary files, takes the spool lock and reads the counter into
-// position.messageCount; when it lies above position.lastShownNumber, calls list for each message
-// file numbered between them with its headers as scan reads them, then leaves lastShownNumber at
-// the counter. A number counts as handled once it is read, so that a file that cannot be read is
-// reported once and the messages listed before it are never listed twice; numbers without a file
-// are handled without a look. When the slice ends first, lastShownNumber stays at the last
-// message listed and the result is MoreToList: the next poll goes on from there, exactly as if
-// this one had listed further.
+// position.messageCount. When it lies below position.lastShownNumber, calls emptied and lists
+// the refilled spool from 1. When it lies above position.lastShownNumber, calls list for each
+// message file numbered between them with its headers as scan reads them, then leaves
+// lastShownNumber at the counter. A number counts as handled once it is read, so that a file that
+// cannot be read is reported once and the messages listed before it are never listed twice;
+// numbers without a file are handled without a look. When the slice ends first, lastShownNumber
+// stays at the last message listed and the result is MoreToList: the next poll goes on from
+// there, exactly as if this one had listed further.
 Listing ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
-                        const ListingSlice& slice = {}, const HeaderScan& scan = ReadMessageHeaders);
+                        const SpoolEmptied& emptied, const ListingSlice& slice = {},
+                        const HeaderScan& scan = ReadMessageHeaders);

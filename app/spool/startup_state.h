@@ -33,6 +33,9 @@ struct StartupState {
     std::shared_ptr<platform::NamedMutex> instanceMutex;
     // The error that ended the hand-off, when one did: FormCreate shows it and stops there.
     std::optional<platform::InOutError> handOffError;
+    // The error of trying the instance mutex after the message was spooled: this run then shows
+    // nothing, and its message waits for a display instance.
+    std::optional<platform::InOutError> instanceError;
     // The message path when it named no file: its number stays without a message file.
     std::optional<std::string> missingMessage;
     // How long the window waits for a file that another process keeps open; tests shorten it.

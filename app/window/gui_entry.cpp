@@ -8,6 +8,7 @@
 #include "platform/widgets/session_end_signals.h"
 #include "platform/widgets/toolkit_language.h"
 #include "platform/widgets/toolkit_messages.h"
+#include "platform/widgets/toolkit_settings.h"
 
 #include <QApplication>
 
@@ -61,6 +62,7 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
     char programName[] = "plovix";
     char* toolkitArgv[] = {programName, nullptr};
     int toolkitArgc = 1;
+    platform::KeepToolkitSettingsIn(state.folder);
     QApplication application(toolkitArgc, toolkitArgv);
     displayOpened = true;
     lockRelease = nullptr;
@@ -75,6 +77,14 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
     {
         TForm1 form(state);
         QObject::connect(&form, &TForm1::Closed, &application, &QCoreApplication::quit);
+        // The session's end keeps the window's look and the spool, and ends the process at once:
+        // the close handler must not run. Set before the window shows, so that a logout as soon
+        // as it is on the screen keeps the look too.
+        const platform::SessionEndSignals endSignals([&form](int signal) {
+            form.SaveAtSessionEnd();
+            std::_Exit(128 + signal);
+        });
+        const platform::EndAtOnceOnToolkitExit displayLoss([&form] { form.SaveAtSessionEnd(); });
         // New mail never takes the keyboard; a window that the user asked for does.
         const bool activated = state.firstShow == FirstShow::Activated;
         if (!activated) form.setAttribute(Qt::WA_ShowWithoutActivating);
@@ -83,13 +93,6 @@ int RunWindow(int, char**, const StartupState& state, int reportFd, std::functio
         // Without a window manager nobody else hands the keyboard to a window the user started.
         if (activated) form.activateWindow();
         reportOpened();
-        // The session's end keeps the window's look and the spool, and ends the process at once:
-        // the close handler must not run.
-        const platform::SessionEndSignals endSignals([&form](int signal) {
-            form.SaveAtSessionEnd();
-            std::_Exit(128 + signal);
-        });
-        const platform::EndAtOnceOnToolkitExit displayLoss([&form] { form.SaveAtSessionEnd(); });
         status = QApplication::exec();
     }
     platform::SetMessagePump(nullptr);

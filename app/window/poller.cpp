@@ -134,10 +134,15 @@ void TForm1::pollSpool() {
             Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
             listed = true;
         },
-        PollSlice, scan);
+        [this] { forgetListedMessages(); }, PollSlice, scan);
     listingUnfinished_ = listing == Listing::MoreToList;
     // Once per poll, with the note's last text: a screen reader would cut each row's off anyway.
     if (listed) mailNews_->announce(Panel1->text());
+}
+
+void TForm1::forgetListedMessages() {
+    ListView1->clear();
+    Panel1->setText(QString());
 }
 
 void TForm1::addMessageRow(std::int32_t number, const MessageHeaders& headers,

@@ -95,7 +95,11 @@ void TForm1::FormCreate(QObject*) {
 }
 
 void TForm1::FormKeyPress(QObject*, QChar& Key) {
-    if (Key == QChar(27)) close();
+    if (Key != QChar(27)) return;
+    close();
+    // Taken: a key that no widget takes is handed to the window again (three times for one press
+    // under X), and each time would be a close request of its own.
+    Key = QChar();
 }
 
 bool TForm1::StaysOnTop() const {

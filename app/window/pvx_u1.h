@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,9 @@ class TForm1 : public QWidget {
     // The message viewer: loads the body of the selected row's message into Memo1 and shows it
     // when Message1 is checked.
     void ListView1Click(QObject* Sender);
-    // Runs on every way the window closes: empties the spool, writes "Plovix.cfg" and gives up
-    // the instance mutex. Raises platform::InOutError at the failing step; the window then stays.
+    // Runs once per close request (Escape, the close box, the window menu): cleans up the spool,
+    // writes "Plovix.cfg" and gives up the instance mutex. Raises platform::InOutError at the
+    // failing step; the window then stays, and the next request tries again.
     void FormClose(QObject* Sender);
     // The end of the session (SIGTERM, SIGHUP, the display gone): the settings are written as a
     // close writes them, after a wait of at most half a second on a busy file, and the spool stays
@@ -164,6 +166,11 @@ class TForm1 : public QWidget {
     std::vector<QActionGroup*> languageGroups_;
 
     void pollSpool();
+    // Empties the list and the note when another window has emptied the spool.
+    void forgetListedMessages();
+    // The display instance deletes what it listed and keeps the rest; a run without arguments
+    // empties the spool.
+    void cleanUpSpool();
     // Polls as soon as the window is on the screen, and soon after another process raises the
     // counter, between Timer1's ticks, from then on.
     void watchCounterFile();
@@ -210,6 +217,13 @@ class TForm1 : public QWidget {
     bool askedDuringPoll_ = false;
     // The last poll listed a slice of the new messages: the next slice follows at once.
     bool listingUnfinished_ = false;
+    // The listed numbers whose files a failed close has not deleted yet; taken from the rows at
+    // the first close.
+    std::optional<std::set<std::int32_t>> listedAtClose_;
+    // A close showed that the counter cannot be read: the next one may close without clean-up.
+    bool counterErrorShown_ = false;
+    // That counter held no number of the spool's (a word, a negative number).
+    bool counterDamaged_ = false;
     std::optional<MailReading> mailReading_;
 };
 

@@ -69,14 +69,15 @@ void TForm1::ApplyLanguage(const std::string& name) {
     if (!platform::FileExists(path)) return;
     // The texts come from the file as written, which differs from the one read only in "Actual".
     const IniFile file = IniFile::FromText(RecordLanguage(path, name));
-    LanguageName = name;
     const LanguageTexts texts = ReadLanguageTexts(file, name);
+    // Every file step first: a step that fails leaves the window's texts as they were.
+    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
+    LanguageName = name;
     setCaptions(*this, texts);
     // The pickers and the error dialog follow where the toolkit has the language.
     platform::SetToolkitLanguage(texts.locale);
     NoteTemplate = texts.noteTemplate;
     Panel1->setText(platform::SystemText(NoteText(NoteTemplate, MessageCount)));
-    platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
 }
 
 void TForm1::FormShow(QObject*) {

@@ -1,3 +1,4 @@
+#include "app/window/pane_height.h"
 #include "app/window/pvx_u1.h"
 
 #include "platform/widgets/font_record.h"
@@ -16,10 +17,6 @@ platform::FontRecord listFont() {
     return {font, clWindowText, 238};
 }
 
-void setHeight(QWidget& pane, int height) {
-    pane.resize(pane.width(), height);
-}
-
 } // namespace
 
 void TForm1::createPanes() {
@@ -27,7 +24,7 @@ void TForm1::createPanes() {
 
     Panel1 = new platform::Panel(this);
     platform::SetWidgetColor(*Panel1, clBtnFace);
-    setHeight(*Panel1, 41);
+    SetPaneHeight(*Panel1, 41);
     stack_->addTopPane(Panel1);
 
     Splitter1 = new platform::Splitter(this, *stack_, *Panel1);
@@ -39,7 +36,7 @@ void TForm1::createPanes() {
     ListView1->setCursor(Qt::PointingHandCursor);
     for (const char* caption : {"From:", "Subject:", "To:"})
         ListView1->addColumn(QString::fromLatin1(caption), 50);
-    setHeight(*ListView1, 98);
+    SetPaneHeight(*ListView1, 98);
     stack_->addTopPane(ListView1);
 
     Splitter2 = new platform::Splitter(this, *stack_, *ListView1);

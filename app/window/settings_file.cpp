@@ -2,6 +2,7 @@
 
 #include "app/settings/ini_file.h"
 #include "app/settings/settings_lines.h"
+#include "app/window/pane_height.h"
 #include "app/window/pvx_u1.h"
 #include "platform/codepage/system_text.h"
 #include "platform/core/files.h"
@@ -25,10 +26,6 @@ void applyFont(const FontSettings& font, QWidget& pane) {
     platform::SetFontRecord(pane, record);
     record.charset = font.charset;
     platform::SetFontRecord(pane, record);
-}
-
-void setHeight(QWidget& pane, std::int32_t height) {
-    pane.resize(pane.width(), height);
 }
 
 FontSettings fontOf(const QWidget& pane) {
@@ -74,8 +71,8 @@ void ReadSettings(TForm1& form) {
     bounds.setHeight(s.height);
     form.SetBounds(bounds);
     form.SetStoredBounds(bounds);
-    setHeight(*form.Panel1, s.panelHeight);
-    setHeight(*form.ListView1, s.listViewHeight);
+    SetPaneHeight(*form.Panel1, s.panelHeight);
+    SetPaneHeight(*form.ListView1, s.listViewHeight);
     form.ShowPanesAsChecked();
     for (int column = 0; column < 3; ++column)
         form.ListView1->setColumnWidth(column, s.columnWidths[column]);

@@ -1,4 +1,5 @@
 #include "platform/core/descriptor.h"
+#include "platform/core/interrupted.h"
 
 #include <unistd.h>
 
@@ -6,11 +7,11 @@ namespace platform {
 
 bool Descriptor::close() {
     if (fd_ < 0) return true;
-    return ::close(release()) == 0;
+    return CloseDescriptor(release()) == 0;
 }
 
 void Descriptor::reset() {
-    if (fd_ >= 0) ::close(release());
+    if (fd_ >= 0) CloseDescriptor(release());
 }
 
 } // namespace platform

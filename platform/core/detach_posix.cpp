@@ -1,6 +1,7 @@
 #include "platform/core/detach.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,16 +55,16 @@ pid_t StartDetached(const std::string& path, const std::vector<std::string>& arg
 
 void ExecProgram(const std::string& path, const std::vector<std::string>& args) {
     const std::vector<char*> argv = argvOf(path, args);
-    ::execv(path.c_str(), argv.data());
+    Uninterrupted([&] { return ::execv(path.c_str(), argv.data()); });
     InOutError::raiseErrno(path);
 }
 
 ReportPipe::ReportPipe() {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) InOutError::raiseErrno("pipe");
+    if (Uninterrupted([&] { return ::pipe2(fds, O_CLOEXEC); }) != 0) InOutError::raiseErrno("pipe");
     read_ = Descriptor(fds[0]);
     write_ = Descriptor(fds[1]);
-    ::fcntl(write_.get(), F_SETFD, 0);
+    Uninterrupted([&] { return ::fcntl(write_.get(), F_SETFD, 0); });
 }
 
 std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) {
@@ -78,7 +79,7 @@ std::optional<std::string> ReportPipe::readAll(std::chrono::milliseconds limit) 
         const int polled = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (polled < 0 && errno == EINTR) continue;
         if (polled == 0) return std::nullopt;
-        const ssize_t n = ::read(read_.get(), buffer, sizeof buffer);
+        const ssize_t n = Uninterrupted([&] { return ::read(read_.get(), buffer, sizeof buffer); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return text;
         text.append(buffer, static_cast<size_t>(n));
@@ -89,7 +90,7 @@ void SendReport(Descriptor pipe, std::string_view text) {
     // A starter killed meanwhile must not take the window with it.
     ::signal(SIGPIPE, SIG_IGN);
     while (!text.empty()) {
-        const ssize_t n = ::write(pipe.get(), text.data(), text.size());
+        const ssize_t n = Uninterrupted([&] { return ::write(pipe.get(), text.data(), text.size()); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         text.remove_prefix(static_cast<size_t>(n));

@@ -4,6 +4,7 @@
 #include "platform/core/descriptor.h"
 #include "platform/core/directory.h"
 #include "platform/core/files.h"
+#include "platform/core/interrupted.h"
 
 #include <cerrno>
 #include <csignal>
@@ -27,19 +28,20 @@ void ignoreLeaseBreaks() {
 }
 
 bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
-    Descriptor fdDir(
-        ::openat(procFd, (std::string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor fdDir(Uninterrupted([&] {
+        return ::openat(procFd, (std::string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }));
     if (!fdDir.isOpen()) return false; // gone, or not ours to inspect
     const int fdDirFd = fdDir.get();
-    Directory fds(::fdopendir(fdDirFd));
+    Directory fds(Uninterrupted([&] { return ::fdopendir(fdDirFd); }));
     if (!fds.isOpen()) return false;
     // The directory stream owns the descriptor from here on.
     fdDir.release();
     while (const dirent* entry = ::readdir(fds.get())) {
         struct stat target {};
         // The entries are links to the open files: stat follows them to the file itself.
-        if (::fstatat(fdDirFd, entry->d_name, &target, 0) == 0 && target.st_dev == file.st_dev &&
-            target.st_ino == file.st_ino)
+        if (Uninterrupted([&] { return ::fstatat(fdDirFd, entry->d_name, &target, 0); }) == 0 &&
+            target.st_dev == file.st_dev && target.st_ino == file.st_ino)
             return true;
     }
     return false;
@@ -49,8 +51,8 @@ bool processHasOpen(int procFd, const char* pid, const struct stat& file) {
 
 bool OtherProcessHasOpen(const std::string& path) {
     struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) return false;
-    Directory proc(::opendir("/proc"));
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &file); }) != 0) return false;
+    Directory proc(Uninterrupted([&] { return ::opendir("/proc"); }));
     if (!proc.isOpen()) return false;
     const int procFd = ::dirfd(proc.get());
     const std::string self = std::to_string(::getpid());
@@ -65,12 +67,13 @@ bool FileIsBusy(const std::string& path) {
     if (!FileExists(path)) return false;
     ignoreLeaseBreaks();
     // O_NONBLOCK: an open that meets another process's lease fails at once instead of waiting.
-    Descriptor file(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
     if (!file.isOpen()) return errno == EWOULDBLOCK || errno == ETXTBSY;
     // A write lease is granted only while no other descriptor of the file is open anywhere.
-    const bool leased = ::fcntl(file.get(), F_SETLEASE, F_WRLCK) == 0;
+    const bool leased = Uninterrupted([&] { return ::fcntl(file.get(), F_SETLEASE, F_WRLCK); }) == 0;
     const int err = errno;
-    if (leased) ::fcntl(file.get(), F_SETLEASE, F_UNLCK);
+    if (leased) Uninterrupted([&] { return ::fcntl(file.get(), F_SETLEASE, F_UNLCK); });
     file.close();
     if (leased) return false;
     if (err == EAGAIN) return true;

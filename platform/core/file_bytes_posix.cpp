@@ -2,6 +2,7 @@
 
 #include "platform/core/descriptor.h"
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 #include "platform/core/regular_file.h"
 #include "platform/core/replacement_file.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = Uninterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -36,8 +37,10 @@ bool folderRefusesNewFile(int err) {
 }
 
 void writeInPlace(const std::string& path, Descriptor& file, std::string_view bytes) {
-    if (::lseek(file.get(), 0, SEEK_SET) != 0 || !writeAll(file.get(), bytes) ||
-        ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 || !file.close())
+    if (Uninterrupted([&] { return ::lseek(file.get(), 0, SEEK_SET); }) != 0 ||
+        !writeAll(file.get(), bytes) ||
+        Uninterrupted([&] { return ::ftruncate(file.get(), static_cast<off_t>(bytes.size())); }) != 0 ||
+        !file.close())
         InOutError::raiseErrno(path);
 }
 
@@ -52,7 +55,8 @@ std::string ReadFileHead(const std::string& path, std::size_t limit) {
     std::string bytes;
     char chunk[64 * 1024];
     while (bytes.size() < limit) {
-        const ssize_t n = ::read(file.get(), chunk, std::min(sizeof chunk, limit - bytes.size()));
+        const ssize_t n = Uninterrupted(
+            [&] { return ::read(file.get(), chunk, std::min(sizeof chunk, limit - bytes.size())); });
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -66,9 +70,9 @@ std::string ReadFileHead(const std::string& path, std::size_t limit) {
 void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     Descriptor file = OpenRegularFile(path, O_WRONLY);
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
     // A link stays a link: the file it leads to is the one replaced.
-    char* resolved = ::realpath(path.c_str(), nullptr);
+    char* resolved = Uninterrupted([&] { return ::realpath(path.c_str(), nullptr); });
     if (!resolved) InOutError::raiseErrno(path);
     const std::string target = resolved;
     std::free(resolved);
@@ -83,8 +87,9 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     }
     const int fd = replacement->descriptor();
     // The file keeps its looks: permission bits, and its owner where this process may give it.
-    if (::fchmod(fd, st.st_mode & 07777) != 0) InOutError::raiseErrno(path);
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::fchmod(fd, st.st_mode & 07777); }) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::fchown(fd, st.st_uid, st.st_gid); }) != 0 && errno != EPERM)
+        InOutError::raiseErrno(path);
     if (!writeAll(fd, bytes)) InOutError::raiseErrno(path);
     replacement->replace(target, Durability::SyncedBeforeRename);
 }

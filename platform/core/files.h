@@ -1,18 +1,20 @@
 #pragma once
-// File existence, size and deletion. Failures raise InOutError with the errno.
+// File existence, size and deletion. Failures raise InOutError with the errno. Only "no such
+// file" (ENOENT) means missing: any other failing look at a name is an error, never an absence.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// True when a file (not a folder) of that name exists.
+// True when a file (not a folder) of that name exists; false when nothing or something else of
+// that name exists.
 bool FileExists(const std::string& path);
 
 enum class FileKind { Missing, Regular, Folder, Other };
 
 // What the name leads to (after symbolic links): nothing, a regular file, a folder, or anything
-// else (a FIFO, a device, a socket). A name that cannot be examined counts as missing.
+// else (a FIFO, a device, a socket).
 FileKind KindOf(const std::string& path);
 
 // Size in bytes; raises InOutError when the file cannot be examined.
@@ -24,6 +26,10 @@ void MakeFolder(const std::string& path);
 
 // Opens the file for reading and closes it again: raises InOutError when it cannot be opened.
 void OpenAndClose(const std::string& path);
+
+// Gives the file at from the name to, which must be free: a file in the way is never replaced.
+// Raises InOutError naming from when that fails.
+void MoveFile(const std::string& from, const std::string& to);
 
 // Deletes the file; raises InOutError when that fails.
 void DeleteFile(const std::string& path);

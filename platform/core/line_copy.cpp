@@ -1,12 +1,8 @@
 #include "platform/core/line_copy.h"
 
-namespace platform {
+#include "platform/core/text_marks.h"
 
-namespace {
-constexpr char CtrlZ = '\x1a';
-constexpr char Cr = '\r';
-constexpr char Lf = '\n';
-} // namespace
+namespace platform {
 
 bool LineCopy::add(std::string_view piece, std::string& out) {
     if (ended_) return false;

@@ -1,5 +1,7 @@
 #include "platform/core/lock_probe.h"
 
+#include "platform/core/interrupted.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,7 +12,7 @@ namespace platform {
 
 bool IsMutexHeld(const std::string& path) {
     struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) return false;
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &file); }) != 0) return false;
     // The kernel lists every lock it holds: "1: FLOCK ADVISORY WRITE pid MAJOR:MINOR:INODE ...",
     // the device numbers in hexadecimal; a waiter's line has "->" after the ordinal.
     char device[64];

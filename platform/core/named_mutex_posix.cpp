@@ -1,6 +1,7 @@
 #include "platform/core/named_mutex.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,9 +19,11 @@ namespace {
 // Opened for writing where it may be, so that a holder can say who it is; a lock file that only
 // others may write still locks.
 Descriptor openLockFile(const std::string& path) {
-    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+    Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600); }));
     if (!file.isOpen() && (errno == EACCES || errno == EROFS))
-        file = Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        file =
+            Descriptor(Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
     if (!file.isOpen()) InOutError::raiseErrno(path);
     return file;
 }
@@ -32,7 +35,7 @@ enum class Blocking { No, Yes };
 bool lockFile(const Descriptor& file, const std::string& path, Blocking blocking) {
     const int operation = blocking == Blocking::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
     for (;;) {
-        if (::flock(file.get(), operation) == 0) return true;
+        if (Uninterrupted([&] { return ::flock(file.get(), operation); }) == 0) return true;
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) return false;
         InOutError::raiseErrno(path);
@@ -54,23 +57,24 @@ NamedMutex NamedMutex::waitFor(const std::string& path) {
 }
 
 NamedMutex NamedMutex::adopt(int fd, std::string path) {
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    Uninterrupted([&] { return ::fcntl(fd, F_SETFD, FD_CLOEXEC); });
     return NamedMutex(Descriptor(fd), std::move(path));
 }
 
 int NamedMutex::keepAcrossExec() {
-    ::fcntl(file_.get(), F_SETFD, 0);
+    Uninterrupted([&] { return ::fcntl(file_.get(), F_SETFD, 0); });
     return file_.get();
 }
 
 void NamedMutex::writeContent(const std::string& text) {
     // The lock file is never replaced (see tryCreate): rewritten in place through the holder's
     // own descriptor.
-    if (::ftruncate(file_.get(), 0) != 0) InOutError::raiseErrno(path_);
+    if (Uninterrupted([&] { return ::ftruncate(file_.get(), 0); }) != 0) InOutError::raiseErrno(path_);
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n =
-            ::pwrite(file_.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t n = Uninterrupted([&] {
+            return ::pwrite(file_.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        });
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) InOutError::raiseErrno(path_);
         done += static_cast<size_t>(n);

@@ -1,6 +1,7 @@
 #include "platform/core/regular_file.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,10 +11,11 @@ namespace platform {
 Descriptor OpenRegularFile(const std::string& path, int flags, mode_t mode) {
     // O_NONBLOCK: opening a FIFO or a device must not wait for its other end; such a file is
     // then refused before anything is read from or written to it.
-    Descriptor file(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+    Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode); }));
     if (!file.isOpen()) InOutError::raiseErrno(path);
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::fstat(file.get(), &st); }) != 0) InOutError::raiseErrno(path);
     if (!S_ISREG(st.st_mode)) RaiseNotRegular(path, st);
     return file;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/decimal_digit.h"
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 #include "platform/core/regular_file.h"
 
 #include <cerrno>
@@ -26,12 +27,13 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // A rename would replace a file in the way whatever its mode: refuse what this user may not write.
 void checkReplaceable(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &st); }) != 0) {
         if (errno == ENOENT) return;
         InOutError::raiseErrno(path);
     }
     if (!S_ISREG(st.st_mode)) RaiseNotRegular(path, st);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) InOutError::raiseErrno(path);
+    if (Uninterrupted([&] { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }) != 0)
+        InOutError::raiseErrno(path);
 }
 
 // Puts the file from in place of the file to, atomically: every reader, and a writer killed at any
@@ -40,12 +42,14 @@ void checkReplaceable(const std::string& path) {
 // than a whole hand-off; exchanging the two names and then deleting the old file is as atomic and
 // leaves the writing to the system's usual schedule.
 int replaceFile(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(from.c_str());
+    if (Uninterrupted([&] {
+            return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+        }) == 0) {
+        Uninterrupted([&] { return ::unlink(from.c_str()); });
         return 0;
     }
     // ENOENT: nothing to replace yet. EINVAL: a file system that cannot exchange names.
-    return ::rename(from.c_str(), to.c_str());
+    return Uninterrupted([&] { return ::rename(from.c_str(), to.c_str()); });
 }
 
 } // namespace
@@ -66,35 +70,42 @@ bool IsTemporaryFileName(std::string_view name) {
 }
 
 bool RemoveAbandonedTemporaryFile(const std::string& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    const Descriptor file(Uninterrupted(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY); }));
     if (!file.isOpen()) return false;
     struct stat opened {};
     struct stat named {};
-    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+    if (Uninterrupted([&] { return ::fstat(file.get(), &opened); }) != 0 || !S_ISREG(opened.st_mode))
+        return false;
     // A live writer holds the lock for as long as the file grows.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;
-    if (::stat(path.c_str(), &named) != 0 || !sameFile(opened, named)) return false;
-    return ::unlink(path.c_str()) == 0;
+    if (Uninterrupted([&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); }) != 0) return false;
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &named); }) != 0 || !sameFile(opened, named))
+        return false;
+    return Uninterrupted([&] { return ::unlink(path.c_str()); }) == 0;
 }
 
 ReplacementFile::ReplacementFile(std::string path, const std::string& temporaryFolder)
     : path_(std::move(path)), temporaryPath_(TemporaryPathOf(path_, ::getpid(), temporaryFolder)) {
     for (;;) {
-        Descriptor file(
-            ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+        Descriptor file(Uninterrupted([&] {
+            return ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                          0600);
+        }));
         if (!file.isOpen()) InOutError::raiseErrno(path_);
         // The lock tells whoever clears abandoned files that this one has a writer. Between the
         // open and the lock a clean-up may take the file away: then the name no longer leads to
         // the locked file, and the file is made anew.
         struct stat opened {};
         struct stat named {};
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 &&
-            ::stat(temporaryPath_.c_str(), &named) == 0 && sameFile(opened, named)) {
+        if (Uninterrupted([&] { return ::flock(file.get(), LOCK_EX | LOCK_NB); }) == 0 &&
+            Uninterrupted([&] { return ::fstat(file.get(), &opened); }) == 0 &&
+            Uninterrupted([&] { return ::stat(temporaryPath_.c_str(), &named); }) == 0 &&
+            sameFile(opened, named)) {
             // Only a file left by an earlier process of the same id has content. Truncating an
             // empty file would not be free: ext4 then writes the new data out at close.
-            if (opened.st_size > 0 && ::ftruncate(file.get(), 0) != 0) {
+            if (opened.st_size > 0 && Uninterrupted([&] { return ::ftruncate(file.get(), 0); }) != 0) {
                 const int err = errno;
-                ::unlink(temporaryPath_.c_str());
+                Uninterrupted([&] { return ::unlink(temporaryPath_.c_str()); });
                 errno = err;
                 InOutError::raiseErrno(path_);
             }
@@ -106,20 +117,21 @@ ReplacementFile::ReplacementFile(std::string path, const std::string& temporaryF
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (file_.isOpen()) ::unlink(temporaryPath_.c_str());
+    if (file_.isOpen()) Uninterrupted([&] { return ::unlink(temporaryPath_.c_str()); });
 }
 
 void ReplacementFile::replace(const std::string& target, Durability durability) {
     checkReplaceable(target);
-    if (durability == Durability::SyncedBeforeRename && ::fsync(file_.get()) != 0)
+    if (durability == Durability::SyncedBeforeRename &&
+        Uninterrupted([&] { return ::fsync(file_.get()); }) != 0)
         InOutError::raiseErrno(target);
     // The temporary file stays locked until it has its place: a second descriptor keeps the
     // lock while the close reports the write's own errors (as a network file system gives them).
-    const Descriptor lock(::dup(file_.get()));
+    const Descriptor lock(Uninterrupted([&] { return ::dup(file_.get()); }));
     if (!lock.isOpen()) InOutError::raiseErrno(target);
     const auto fail = [&] {
         const int err = errno;
-        ::unlink(temporaryPath_.c_str());
+        Uninterrupted([&] { return ::unlink(temporaryPath_.c_str()); });
         errno = err;
         InOutError::raiseErrno(target);
     };

@@ -1,5 +1,7 @@
 #include "platform/core/session_bus.h"
 
+#include "platform/core/interrupted.h"
+
 #include <cstdlib>
 #include <string_view>
 #include <sys/stat.h>
@@ -12,7 +14,8 @@ namespace {
 bool isOwnSocket(const std::string& path) {
     struct stat status {};
     // Someone else's socket could listen to everything the window tells its screen reader.
-    return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid();
+    return Uninterrupted([&] { return ::stat(path.c_str(), &status); }) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_uid == ::getuid();
 }
 
 const char* nonEmpty(const char* value) {

@@ -1,6 +1,7 @@
 #include "platform/core/text_file.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/interrupted.h"
 #include "platform/core/line_copy.h"
 #include "platform/core/regular_file.h"
 #include "platform/core/whole_number.h"
@@ -31,7 +32,7 @@ bool readPiece(int fd, const std::string& name, std::string& text) {
     const size_t size = text.size();
     text.resize(size + ReadPiece);
     for (;;) {
-        const ssize_t n = ::read(fd, text.data() + size, ReadPiece);
+        const ssize_t n = Uninterrupted([&] { return ::read(fd, text.data() + size, ReadPiece); });
         if (n >= 0) {
             text.resize(size + static_cast<size_t>(n));
             return n > 0;
@@ -113,7 +114,8 @@ void TextFileWriter::writeInteger(std::int32_t value) {
 void TextFileWriter::flush() {
     size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(descriptor(), buffer_.data() + done, buffer_.size() - done);
+        const ssize_t n = Uninterrupted(
+            [&] { return ::write(descriptor(), buffer_.data() + done, buffer_.size() - done); });
         if (n < 0) {
             if (errno == EINTR) continue;
             buffer_.erase(0, done);
@@ -140,7 +142,8 @@ void TextFileWriter::commitAs(const std::string& path) {
 
 void CopyTextLines(const std::string& path, TextFileWriter& target, LineEnds lineEnds) {
     // A plain open: a FIFO given as the message waits here for its writer, like a pipe.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    const Descriptor file(
+        Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
     if (!file.isOpen()) InOutError::raiseErrno(path);
     copyLines(file.get(), path, target, lineEnds);
 }

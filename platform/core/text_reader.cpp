@@ -1,6 +1,7 @@
 #include "platform/core/text_reader.h"
 
 #include "platform/core/inout_error.h"
+#include "platform/core/text_marks.h"
 #include "platform/core/whole_number.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 namespace platform {
 
 namespace {
-constexpr char CtrlZ = '\x1a';
-constexpr char Cr = '\r';
-constexpr char Lf = '\n';
-
 // Above this much read text the buffer gives up what lies before the position.
 constexpr size_t KeepReadText = size_t{64} * 1024;
 } // namespace

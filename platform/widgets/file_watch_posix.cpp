@@ -1,3 +1,4 @@
+#include "platform/core/interrupted.h"
 #include "platform/widgets/file_watch.h"
 
 #include <QSocketNotifier>
@@ -12,11 +13,13 @@ namespace platform {
 FileChangeWatch::FileChangeWatch(const std::string& folder, std::string name, std::function<void()> changed,
                                  QObject* parent)
     : QObject(parent), name_(std::move(name)), changed_(std::move(changed)) {
-    fd_ = Descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    fd_ = Descriptor(Uninterrupted([&] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }));
     if (!fd_.isOpen()) return;
     // A file replaced by a rename arrives as IN_MOVED_TO; one rewritten in place as IN_CLOSE_WRITE.
-    if (::inotify_add_watch(fd_.get(), folder.empty() ? "/" : folder.c_str(),
-                            IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE) < 0) {
+    if (Uninterrupted([&] {
+            return ::inotify_add_watch(fd_.get(), folder.empty() ? "/" : folder.c_str(),
+                                       IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+        }) < 0) {
         fd_.close();
         return;
     }
@@ -30,7 +33,7 @@ void FileChangeWatch::readEvents() {
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
     bool seen = false;
     for (;;) {
-        const ssize_t n = ::read(fd_.get(), buffer, sizeof buffer);
+        const ssize_t n = Uninterrupted([&] { return ::read(fd_.get(), buffer, sizeof buffer); });
         if (n <= 0) break;
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);

@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary folder for one test, removed with everything in it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempFolder {
   public:
@@ -22,3 +23,5 @@ class TempFolder {
 void WriteBytes(const std::string& path, const std::string& bytes);
 // The file's bytes; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
+// The names of the folder's entries, sorted.
+std::vector<std::string> FileNamesIn(const std::string& folder);

@@ -19,7 +19,7 @@ struct BodyCase {
     const char* shown;
 };
 
-const BodyCase cases[] = {
+const BodyCase bodyCases[] = {
     {"plain text without MIME headers", "Subject: x\r\n\r\nline 1\r\n> quoted\r\n", "line 1\r\n> quoted\r\n"},
     {"quoted-printable in its charset",
      "Content-Type: text/plain; charset=iso-8859-2\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
@@ -70,7 +70,7 @@ const BodyCase cases[] = {
 };
 
 TEST(DisplayableBodyText, ShowsTheTextPartAndListsAttachments) {
-    for (const BodyCase& c : cases) {
+    for (const BodyCase& c : bodyCases) {
         const std::optional<std::string> shown = bodyOf(c.message);
         ASSERT_TRUE(shown) << c.catches;
         EXPECT_EQ(*shown, c.shown) << c.catches;

@@ -14,7 +14,7 @@ struct HeaderCase {
 
 using mime::HeaderKind;
 
-const HeaderCase cases[] = {
+const HeaderCase headerCases[] = {
     {"UTF-8 B word", "=?UTF-8?B?5pel5pys6Kqe?=", HeaderKind::Text, "windows-1252", "日本語"},
     {"UTF-8 Q word kept by the other mode", "=?UTF-8?Q?abc?=", HeaderKind::Text, "windows-1252", "abc"},
     {"KOI8-R", "=?koi8-r?B?8NLJ18XU?=", HeaderKind::Text, "windows-1252", "Привет"},
@@ -56,7 +56,7 @@ const HeaderCase cases[] = {
 };
 
 TEST(DecodeHeaderText, GivesTheUnicodeTextOfRealHeaders) {
-    for (const HeaderCase& c : cases)
+    for (const HeaderCase& c : headerCases)
         EXPECT_EQ(mime::DecodeHeaderText(c.value, c.kind, c.fallback), c.decoded) << c.catches;
 }
 

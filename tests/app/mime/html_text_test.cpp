@@ -10,7 +10,7 @@ struct HtmlCase {
     const char* text;
 };
 
-const HtmlCase cases[] = {
+const HtmlCase htmlCases[] = {
     {"tags dropped", "<b>bold</b> and <i>italic</i>", "bold and italic"},
     {"entities decoded", "caf&eacute; &amp; &lt;tea&gt; &#8364;5 &#x263A;", "café & <tea> €5 ☺"},
     {"paragraphs set apart by one blank line", "<p>one</p><p>two</p>", "one\n\ntwo"},
@@ -33,7 +33,7 @@ const HtmlCase cases[] = {
 };
 
 TEST(HtmlToText, KeepsTheTextAReaderSees) {
-    for (const HtmlCase& c : cases)
+    for (const HtmlCase& c : htmlCases)
         EXPECT_EQ(mime::HtmlToText(c.html), c.text) << c.catches;
 }
 

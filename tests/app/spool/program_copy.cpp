@@ -62,6 +62,17 @@ ChildProcess ProgramCopy::start(const std::vector<std::string>& args, Display di
     return ChildProcess(argv, options);
 }
 
+ChildProcess
+ProgramCopy::startWith(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& environment) const {
+    std::vector<std::string> argv{file("plovix")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildOptions options;
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    options.setEnvironment = environment;
+    return ChildProcess(argv, options);
+}
+
 ChildProcess ProgramCopy::startOn(const std::string& display, const std::vector<std::string>& args) const {
     std::vector<std::string> argv{file("plovix")};
     argv.insert(argv.end(), args.begin(), args.end());

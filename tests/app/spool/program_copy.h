@@ -45,6 +45,10 @@ class ProgramCopy {
     // installation is; call it before starting runs as that user.
     void giveToUnprivilegedUser() const;
 
+    // Starts it without a display, with these variables added to its environment.
+    ChildProcess startWith(const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& environment) const;
+
     // Starts it on the X display named display (":N").
     ChildProcess startOn(const std::string& display, const std::vector<std::string>& args) const;
 

@@ -60,6 +60,15 @@ const BadSpool badSpools[] = {
     {"a counter at its limit draws no number that wraps",
      [](const ProgramCopy& p) { WriteBytes(CounterFilePath(p.folder()), "2147483647\r\n"); }, "msgno.txt",
      "Message counter at its limit"},
+    {"a counter that is no number is the numeric format error",
+     [](const ProgramCopy& p) { WriteBytes(CounterFilePath(p.folder()), "abc\r\n"); }, "msgno.txt",
+     "Invalid numeric format"},
+    {"a counter beyond 32 bits is no number either",
+     [](const ProgramCopy& p) { WriteBytes(CounterFilePath(p.folder()), "99999999999\r\n"); }, "msgno.txt",
+     "Invalid numeric format"},
+    {"a negative counter is damaged, never the number of a file",
+     [](const ProgramCopy& p) { WriteBytes(CounterFilePath(p.folder()), "-5\r\n"); }, "msgno.txt",
+     "Message counter below 0"},
     {"a counter of mode 444 and another owner is not replaced by a rename",
      [](const ProgramCopy& p) {
          const std::string counter = CounterFilePath(p.folder());
@@ -123,6 +132,8 @@ TEST_P(BadSpoolState, IsOneClearErrorThatLosesNothing) {
     EXPECT_EQ(ReadBytes(MessageFilePath(program.folder(), 1)), message1) << "a spooled message was lost";
     EXPECT_TRUE(temporaryFilesIn(program.folder()).empty());
     EXPECT_TRUE(platform::NamedMutex::tryCreate(program.file("KestrovaPlovixWrite")).has_value());
+    for (const auto& entry : fs::directory_iterator(program.folder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("email-")) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(, BadSpoolState, ::testing::ValuesIn(badSpools),

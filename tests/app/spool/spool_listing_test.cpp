@@ -37,6 +37,8 @@ struct Poll {
     bool fails = false;
     // The slice ended before the counter: the next poll goes on.
     bool more = false;
+    // The poll found the spool emptied by another window.
+    bool emptied = false;
 };
 
 struct ListingCase {
@@ -65,11 +67,16 @@ const ListingCase Cases[] = {
      {{1, "one"}, {3, "three"}},
      0,
      {{{1, 3}, 3, 3}}},
-    {"a counter below the last shown number lists nothing and leaves the last shown number",
+    {"a counter below the last shown number: another window emptied the spool, the refill is listed from 1",
      2,
      {{1, "one"}, {2, "two"}},
      5,
-     {{{}, 2, 5}}},
+     {{{1, 2}, 2, 2, false, false, true}, {{}, 2, 2}}},
+    {"no counter while numbers were shown: the spool was emptied and holds nothing new",
+     0,
+     {},
+     3,
+     {{{}, 0, 0, false, false, true}}},
     {"a counter far ahead of the files lists the files present and handles every number",
      2000000000,
      {{1, "one"}, {7, "seven"}},
@@ -132,21 +139,28 @@ TEST_P(SpoolListingTest, ListsTheNewMessagesOnce) {
         std::vector<std::int32_t> listed;
         bool failed = false;
         Listing result = Listing::Complete;
+        bool emptied = false;
         try {
-            result = ListNewMessages(spool.path(), {messageCount, lastShownNumber},
-                                     [&](std::int32_t number, const MessageHeaders& headers) {
-                                         listed.push_back(number);
-                                         EXPECT_EQ(headers.from, "a@example.org");
-                                         EXPECT_EQ(headers.subject, subjectOf(c, number));
-                                         EXPECT_EQ(headers.to, "b@example.org");
-                                     },
-                                     {c.slice});
+            result = ListNewMessages(
+                spool.path(), {messageCount, lastShownNumber},
+                [&](std::int32_t number, const MessageHeaders& headers) {
+                    listed.push_back(number);
+                    EXPECT_EQ(headers.from, "a@example.org");
+                    EXPECT_EQ(headers.subject, subjectOf(c, number));
+                    EXPECT_EQ(headers.to, "b@example.org");
+                },
+                [&] {
+                    EXPECT_TRUE(listed.empty()) << "the spool was found emptied after listing";
+                    emptied = true;
+                },
+                {c.slice});
         } catch (const platform::InOutError&) {
             failed = true;
         }
         EXPECT_EQ(listed, poll.listed);
         EXPECT_EQ(failed, poll.fails);
         EXPECT_EQ(result == Listing::MoreToList, poll.more);
+        EXPECT_EQ(emptied, poll.emptied);
         EXPECT_EQ(messageCount, poll.messageCount);
         EXPECT_EQ(lastShownNumber, poll.lastShownNumber);
     }

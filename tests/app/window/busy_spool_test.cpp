@@ -173,7 +173,7 @@ TEST_F(BusySpoolTest, AFirstPollOfManyMessagesListsInSlicesWithTheNoteOfEachSlic
     EXPECT_EQ(LastShownNumber, SlicedSpool);
 }
 
-TEST_F(BusySpoolTest, EscapeDuringTheFirstPollOfManyMessagesClosesTheWindow) {
+TEST_F(BusySpoolTest, EscapeDuringTheFirstPollOfManyMessagesDeletesTheListedAndKeepsTheRest) {
     fillSpool(BigSpool);
     showDisplayInstance();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -183,8 +183,15 @@ TEST_F(BusySpoolTest, EscapeDuringTheFirstPollOfManyMessagesClosesTheWindow) {
     const int listed = rows();
     EXPECT_LT(listed, BigSpool) << "Escape waited for the end of the poll";
     EXPECT_TRUE(fs::exists(folder.file("Plovix.cfg"))) << "the settings were not written";
-    for (int n = 1; n <= listed; ++n)
-        ASSERT_FALSE(fs::exists(MessageFilePath(folder.path(), n))) << "listed message " << n << " kept";
+    // The listed messages are gone; the rest wait for the next window, renumbered from 1.
+    const int kept = BigSpool - listed;
+    EXPECT_EQ(ReadCounter(folder.path()), kept);
+    for (int n = 1; n <= kept; ++n) {
+        const std::string file = ReadBytes(MessageFilePath(folder.path(), n));
+        ASSERT_NE(file.find("Subject: message " + std::to_string(listed + n) + "\r\n"), std::string::npos)
+            << "kept message " << n;
+    }
+    EXPECT_FALSE(fs::exists(MessageFilePath(folder.path(), kept + 1))) << "a listed message kept";
 }
 
 } // namespace

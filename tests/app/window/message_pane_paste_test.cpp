@@ -3,6 +3,7 @@
 // the pane's text back by copying it (Ctrl+A, Ctrl+C in the pane).
 #include "tests/platform/child_process.h"
 #include "tests/platform/file_size_limit.h"
+#include "tests/platform/patience.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QClipboard>
@@ -21,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ms; a wait for another process, not a measurement: far above the usual, for a loaded machine
-constexpr int Patience = 60000;
 const std::string Xdotool = "/usr/bin/xdotool";
 
 // Runs xdotool to its end; its output, or nullopt when it failed.

@@ -5,6 +5,7 @@
 #include "colmemo/widget/color_memo.h"
 #include "platform/widgets/handler_guard.h"
 #include "tests/app/window/window_state.h"
+#include "tests/platform/patience.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QFontMetricsF>
@@ -26,9 +27,6 @@
 #include <string>
 
 namespace {
-
-// ms; a wait for the X server, not a measurement: far above the usual, for a loaded machine
-constexpr int Patience = 60000;
 
 // The pixels of the widget as the X server shows them now.
 QImage onScreen(QWidget& widget) {

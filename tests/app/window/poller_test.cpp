@@ -255,24 +255,35 @@ TEST_F(PollerTest, ARunWithoutArgumentsListsNothingAndNeverPolls) {
     EXPECT_EQ(LastShownNumber, 0);
 }
 
-TEST_F(PollerTest, ACounterBelowTheLastShownNumberListsNothingUntilItPassesIt) {
+TEST_F(PollerTest, ASpoolEmptiedByAnotherWindowEmptiesTheListAndItsRefillIsListedFrom1) {
     for (const char* subject : {"a", "b", "c"})
         deliver(message("x", subject));
     startDisplayInstance();
     tick();
-    // Another process empties the spool, and it fills again.
+    ASSERT_EQ(rows().size(), 3u);
+    // Another process empties the spool, and it fills again, below the last shown number.
     emptyProgramFolder();
     deliver(message("x", "d"));
     deliver(message("x", "e"));
     tick();
-    EXPECT_EQ(rows().size(), 3u);
-    EXPECT_EQ(LastShownNumber, 3);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows().front(), (Row{1, "x", "d", "me"}));
+    EXPECT_EQ(rows().back(), (Row{2, "x", "e", "me"}));
+    EXPECT_EQ(LastShownNumber, 2);
     deliver(message("x", "f"));
+    tick();
+    ASSERT_EQ(rows().size(), 3u);
+    EXPECT_EQ(rows().back(), (Row{3, "x", "f", "me"}));
+    // Emptied with nothing after it: no rows and no note until the next message.
+    emptyProgramFolder();
+    tick();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(note(), "");
+    EXPECT_EQ(LastShownNumber, 0);
     deliver(message("x", "g"));
     tick();
-    ASSERT_EQ(rows().size(), 4u);
-    EXPECT_EQ(rows().back(), (Row{4, "x", "g", "me"}));
-    EXPECT_EQ(LastShownNumber, 4);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows().back(), (Row{1, "x", "g", "me"}));
 }
 
 TEST_F(PollerTest, DecodedBytesAreShownInTheListFontsCharacterSet) {

@@ -1,6 +1,7 @@
 // Closing the real program's window under a window manager: what the spool and the program
 // folder hold afterwards, a delivering run during the close, and a kill while the settings are
-// written. xdotool finds the window and presses Escape, as a user would.
+// written, and a custom color of the color picker, kept beside the program. xdotool finds the
+// window and presses its keys, as a user would.
 #include "app/settings/settings_lines.h"
 #include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
@@ -12,8 +13,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sys/stat.h>
@@ -121,6 +125,41 @@ class ShutdownProcessTest : public ::testing::Test {
         }
         xdotool({"key", keys});
     }
+    // A poll of the display instance has begun once it has cleared away an abandoned temporary file
+    // planted now (polls clear them before they read the spool); a key pressed after that is
+    // handled once that poll has listed what it found.
+    void awaitPoll() {
+        fs::create_directories(file("tmp"));
+        const std::string mark = file("tmp/poll-mark.tmp1");
+        WriteBytes(mark, "");
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (fs::exists(mark) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        if (fs::exists(mark))
+            ADD_FAILURE() << "no poll cleared tmp/poll-mark.tmp1 within " << Patience.count() << " s";
+    }
+    // The error dialog, titled with the application's name, once it is shown.
+    bool awaitDialog() {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (xdotool({"search", "--onlyvisible", "--name", "^Plovix!$"})) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    // Dismisses the error dialog as a user does, with Escape on the dialog; true once it is gone.
+    bool dismissDialog() {
+        const std::optional<std::string> dialog = xdotool({"search", "--onlyvisible", "--name", "^Plovix!$"});
+        if (!dialog) return false;
+        xdotool({"windowactivate", "--sync", *dialog});
+        xdotool({"key", "--window", *dialog, "Escape"});
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!xdotool({"search", "--onlyvisible", "--name", "^Plovix!$"})) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
     // True once the run has ended, which a closed window brings.
     bool ended(ChildProcess& run) {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
@@ -166,6 +205,8 @@ TEST_F(ShutdownProcessTest, ClosingTheDisplayInstanceEmptiesTheSpoolUpToTheCount
         deliver("three");
         ASSERT_EQ(ReadCounter(program.folder()), 3);
         WriteBytes(MessageFilePath(program.folder(), 4), "-1\r\nstray\r\n");
+        // The close deletes what the list showed: all three, once a poll has listed them.
+        awaitPoll();
         press(window, keys);
         ASSERT_TRUE(instanceEnded()) << "the display instance did not end within " << Patience.count()
                                      << " s of " << keys;
@@ -202,6 +243,7 @@ TEST_F(ShutdownProcessTest, ADeliveryDuringTheSettingsWriteEndsAtOnceAndWaitsFor
     WriteBytes(SettingsFilePath(program.folder()), "[Misc]\r\nLeft=5\r\n");
     ChildProcess display = program.start({messageFile("shown")}, Display::X);
     const std::string window = awaitWindow();
+    awaitPoll();
     // Holding "Plovix.cfg" open keeps the closing window between the clean-up and the write.
     ChildProcess holder({PVX_PROCESS_HELPER, "open", SettingsFilePath(program.folder())});
     ASSERT_EQ(holder.readLine(), "open");
@@ -257,5 +299,206 @@ TEST_F(ShutdownProcessTest, AKillWhileTheSettingsAreWrittenLeavesTheFileWhole) {
         EXPECT_EQ(linesOf(now), 36u) << now;
     }
 }
+
+// Makes the file undeletable: chattr +i where the file system and the user allow it; otherwise a
+// folder with something in it takes the file's place, which no unlink removes either. Gives the
+// way that worked, so that undo can take it back.
+enum class Undeletable { Immutable, Folder };
+
+Undeletable makeUndeletable(const std::string& path) {
+    ChildProcess chattr({"/usr/bin/chattr", "+i", path});
+    if (chattr.wait() == 0) return Undeletable::Immutable;
+    std::cout << "chattr +i failed here (" << chattr.errorOutput() << "); a folder stands in for " << path
+              << std::endl;
+    const std::string bytes = ReadBytes(path);
+    fs::remove(path);
+    fs::create_directories(path + "/inside");
+    WriteBytes(path + "/inside/bytes", bytes);
+    return Undeletable::Folder;
+}
+
+void undo(Undeletable way, const std::string& path) {
+    if (way == Undeletable::Immutable) {
+        ChildProcess chattr({"/usr/bin/chattr", "-i", path});
+        EXPECT_EQ(chattr.wait(), 0) << chattr.errorOutput();
+        return;
+    }
+    const std::string bytes = ReadBytes(path + "/inside/bytes");
+    fs::remove_all(path);
+    WriteBytes(path, bytes);
+}
+
+TEST_F(ShutdownProcessTest, AFailedDeleteKeepsTheDialogAndTheWindowAndTheNextEscapeClosesAndEmpties) {
+    ChildProcess display = program.start({messageFile("one")}, Display::X);
+    const std::string window = awaitWindow();
+    deliver("two");
+    deliver("three");
+    awaitPoll();
+    const std::string second = MessageFilePath(program.folder(), 2);
+    const Undeletable way = makeUndeletable(second);
+    pressEscape(window);
+    EXPECT_TRUE(awaitDialog()) << "no error dialog";
+    EXPECT_FALSE(platform::NamedMutex::tryCreate(file("KestrovaPlovix"))) << "one Escape closed the window";
+    // The counter goes last: the spool still covers what the failed close did not delete.
+    EXPECT_EQ(ReadCounter(program.folder()), 3);
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_TRUE(fs::exists(MessageFilePath(program.folder(), 3)));
+
+    undo(way, second);
+    EXPECT_TRUE(dismissDialog());
+    pressEscape(window);
+    ASSERT_TRUE(instanceEnded());
+    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+    EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
+    for (const std::int32_t n : {1, 2, 3})
+        EXPECT_FALSE(fs::exists(MessageFilePath(program.folder(), n))) << n;
+}
+
+TEST_F(ShutdownProcessTest, MessagesDeliveredDuringTheCloseAreListedByTheNextDisplayInstance) {
+    ChildProcess display = program.start({messageFile("shown")}, Display::X);
+    const std::string window = awaitWindow();
+    awaitPoll();
+    // The spool lock held elsewhere: the close and the deliveries all wait for it, and take it in
+    // whatever order they come.
+    ChildProcess holder({PVX_PROCESS_HELPER, "hold", file("KestrovaPlovixWrite")});
+    ASSERT_EQ(holder.readLine(), "held");
+    pressEscape(window);
+    std::vector<ChildProcess> late;
+    for (const char* subject : {"late1", "late2"})
+        late.push_back(program.start({messageFile(subject)}, Display::None));
+    holder.closeInput();
+    EXPECT_EQ(holder.wait(), 0);
+    for (ChildProcess& run : late)
+        EXPECT_EQ(run.wait(), 0) << run.errorOutput();
+    ASSERT_TRUE(instanceEnded());
+    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+
+    platform::SetErrorDialog([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    StartupState next;
+    next.folder = program.folder();
+    next.args = {"next.eml"};
+    next.displayInstance = true;
+    {
+        TForm1 form(next);
+        form.Timer1Timer(form.Timer1);
+        std::vector<QString> subjects;
+        for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+            subjects.push_back(form.ListView1->topLevelItem(i)->text(1));
+        std::sort(subjects.begin(), subjects.end());
+        EXPECT_EQ(subjects, (std::vector<QString>{"late1", "late2"}))
+            << "the shown one is gone, none is lost";
+    }
+    platform::SetErrorDialog({});
+}
+
+TEST_F(ShutdownProcessTest,
+       ARunWithoutArgumentsClosedBesideADisplayInstanceEmptiesItsListWhichThenListsEachLaterDelivery) {
+    ChildProcess display = program.start({messageFile("one")}, Display::X);
+    const std::string displayWindow = awaitWindow();
+    deliver("two");
+    deliver("three");
+    awaitPoll();
+    ChildProcess bare = program.start({}, Display::X);
+    std::string bareWindow;
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (bareWindow.empty() && std::chrono::steady_clock::now() < deadline) {
+        ChildProcess search({PVX_XDOTOOL, "search", "--name", "^Plovix! v6.0$"});
+        while (std::optional<std::string> id = search.readLine(Patience))
+            if (*id != displayWindow) bareWindow = *id;
+        search.wait();
+    }
+    ASSERT_FALSE(bareWindow.empty()) << "the window without arguments did not appear";
+    pressEscape(bareWindow);
+    EXPECT_EQ(bare.wait(), 0) << bare.errorOutput();
+    ASSERT_FALSE(fs::exists(CounterFilePath(program.folder())))
+        << "the run without arguments empties the spool";
+
+    // Listed by the display instance from 1: its close then deletes it as shown.
+    deliver("four");
+    awaitPoll();
+    pressEscape(displayWindow);
+    ASSERT_TRUE(instanceEnded());
+    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+    EXPECT_FALSE(fs::exists(MessageFilePath(program.folder(), 1))) << "the display instance never listed it";
+    EXPECT_FALSE(fs::exists(CounterFilePath(program.folder())));
+}
+
+TEST_F(ShutdownProcessTest, ACustomColorOfTheColorPickerIsKeptBesideTheProgramAndNothingUnderHome) {
+    TempFolder home;
+    const char* x = std::getenv("DISPLAY");
+    // Every place a user's settings or caches may go lies under the fresh home.
+    ChildProcess run = program.startWith({}, {{"DISPLAY", x ? x : ""},
+                                              {"QT_QPA_PLATFORM", "xcb"},
+                                              {"HOME", home.path()},
+                                              {"XDG_CONFIG_HOME", home.file(".config")},
+                                              {"XDG_CACHE_HOME", home.file(".cache")},
+                                              {"XDG_DATA_HOME", home.file(".local/share")},
+                                              {"XDG_STATE_HOME", home.file(".local/state")}});
+    const std::string window = awaitWindow();
+    awaitFrame(window);
+    // The window menu's "Set note background color...".
+    xdotool({"mousemove", "--window", window, "--sync", "20", "10", "click", "3"});
+    // The key is lost when the menu is not up yet: pressed again until the picker shows.
+    std::optional<std::string> picker;
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (!picker && std::chrono::steady_clock::now() < deadline) {
+        xdotool({"key", "b"});
+        for (int look = 0; look < 25 && !picker; ++look) {
+            picker = xdotool({"search", "--onlyvisible", "--name", "^Select Color$"});
+            if (!picker) std::this_thread::sleep_for(20ms);
+        }
+    }
+    ASSERT_TRUE(picker) << "the color picker did not open";
+    // A click on "Add to Custom Colors" (its place in the picker's layout), then Escape; its
+    // key would click only after the picker is gone.
+    xdotool({"windowactivate", "--sync", *picker});
+    xdotool({"mousemove", "--window", *picker, "--sync", "122", "358", "click", "1", "key", "Escape"});
+    const auto closedBy = std::chrono::steady_clock::now() + Patience;
+    while (xdotool({"search", "--onlyvisible", "--name", "^Select Color$"}) &&
+           std::chrono::steady_clock::now() < closedBy)
+        std::this_thread::sleep_for(20ms);
+    pressEscape(window);
+    EXPECT_EQ(run.wait(), 0) << run.errorOutput();
+    std::vector<std::string> underHome;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        underHome.push_back(entry.path().string());
+    EXPECT_EQ(underHome, std::vector<std::string>{});
+    EXPECT_NE(ReadBytes(file("QtProject.conf")).find("customColors"), std::string::npos)
+        << "the custom color was not stored";
+}
+
+class DamagedCounterProcessTest : public ShutdownProcessTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedCounterProcessTest, FailsDeliveriesClearlyAndTheSecondEscapeClosesTheWindow) {
+    const std::string counter = GetParam();
+    ChildProcess display = program.start({messageFile("one")}, Display::X);
+    const std::string window = awaitWindow();
+    WriteBytes(CounterFilePath(program.folder()), counter + "\r\n");
+    ChildProcess run = program.start({messageFile("refused")}, Display::None);
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_NE(run.errorOutput().find("msgno.txt"), std::string::npos) << run.errorOutput();
+    EXPECT_FALSE(fs::exists(file("email-4.msg")));
+    pressEscape(window);
+    EXPECT_TRUE(awaitDialog());
+    EXPECT_FALSE(platform::NamedMutex::tryCreate(file("KestrovaPlovix")))
+        << "the first Escape shows the error";
+    EXPECT_FALSE(fs::exists(SettingsFilePath(program.folder())));
+    EXPECT_TRUE(dismissDialog());
+    pressEscape(window);
+    ASSERT_TRUE(instanceEnded()) << "the second Escape closes the window";
+    EXPECT_EQ(display.wait(), 0) << display.errorOutput();
+    EXPECT_EQ(ReadBytes(CounterFilePath(program.folder())), counter + "\r\n");
+    EXPECT_TRUE(fs::exists(MessageFilePath(program.folder(), 1)));
+    EXPECT_EQ(linesOf(ReadBytes(SettingsFilePath(program.folder()))), 36u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedCounterProcessTest, ::testing::Values("abc", "99999999999", "-5"),
+                         [](const auto& info) {
+                             const std::string c = info.param;
+                             return c == "abc"  ? std::string("Word")
+                                    : c == "-5" ? std::string("Negative")
+                                                : std::string("Beyond32Bits");
+                         });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"
 #include "tests/app/window/window_state.h"
+#include "tests/platform/case_name.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -61,6 +63,12 @@ class ShutdownTest : public ::testing::Test {
         for (const std::int32_t n : numbers)
             WriteBytes(MessageFilePath(folder.path(), n), "-1\r\nSubject: " + std::to_string(n) + "\r\n");
     }
+    // Waits until the polls have listed rows rows: the close deletes only what the list showed.
+    void waitForRows(TForm1& window, int rows) {
+        window.Timer1Timer(window.Timer1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == rows; }, 20000))
+            << "waited 20 s for " << rows << " rows; " << window.ListView1->topLevelItemCount() << " listed";
+    }
     bool exists(const std::string& path) const { return fs::exists(path); }
     std::string message(std::int32_t n) const { return MessageFilePath(folder.path(), n); }
     std::string cfg() const { return SettingsFilePath(folder.path()); }
@@ -97,6 +105,7 @@ TEST_F(ShutdownTest, EveryWayOfClosingEmptiesTheSpoolWritesTheSettingsAndGivesUp
         TForm1& window = openDisplayInstance();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        waitForRows(window, 3);
         way.close(window);
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(window.Timer1->isActive());
@@ -118,6 +127,7 @@ TEST_F(ShutdownTest, ACounterFarAheadOfTheFilesCostsOnlyTheFiles) {
     // Trying every number up to the counter would keep the window open for hours.
     spool(2147483647, {1, 2, 2147483647});
     TForm1& window = openDisplayInstance();
+    waitForRows(window, 3);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(exists(message(1)));
     EXPECT_FALSE(exists(message(2)));
@@ -208,6 +218,124 @@ TEST_F(ShutdownTest, SettingsBusyBeyondTheBoundIsAnErrorNamingTheFile) {
     EXPECT_EQ(holder.wait(), 0);
     EXPECT_TRUE(window.close()) << "the next close goes on";
     EXPECT_EQ(instanceMutexClosed, 1);
+}
+
+// The spool at the close: what the list showed, and what came after its last poll.
+struct KeepCase {
+    const char* catches;
+    // Polled until all of these files (and no others) have rows.
+    std::int32_t counterAtPoll;
+    std::vector<std::int32_t> listed;
+    // Put into the spool after the poll, with the counter that covers them.
+    std::int32_t counterAtClose;
+    std::vector<std::int32_t> arrived;
+    // Each message file after the close, by its new number: the number it had before.
+    std::map<std::int32_t, std::int32_t> kept;
+};
+
+const KeepCase KeepCases[] = {
+    {"messages that came after the last poll are kept, renumbered from 1 in order",
+     3,
+     {1, 2, 3},
+     5,
+     {4, 5},
+     {{1, 4}, {2, 5}}},
+    {"numbers without a file are dropped from the kept ones", 2, {1, 2}, 6, {3, 5}, {{1, 3}, {2, 5}}},
+    {"a message that arrived between listed ones keeps its order", 3, {1, 3}, 4, {2, 4}, {{1, 2}, {2, 4}}},
+    {"nothing unlisted: the counter file goes and numbering restarts", 2, {1, 2}, 2, {}, {}},
+};
+
+class CloseKeepsTest : public ShutdownTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(CloseKeepsTest, DeletesWhatTheListShowedAndKeepsTheRest) {
+    const KeepCase& c = GetParam();
+    spool(c.counterAtPoll, {});
+    for (const std::int32_t n : c.listed)
+        WriteBytes(message(n), "-1\r\nSubject: " + std::to_string(n) + "\r\n");
+    TForm1& window = openDisplayInstance();
+    waitForRows(window, static_cast<int>(c.listed.size()));
+    WriteBytes(CounterFilePath(folder.path()), std::to_string(c.counterAtClose) + "\r\n");
+    for (const std::int32_t n : c.arrived)
+        WriteBytes(message(n), "-1\r\nSubject: " + std::to_string(n) + "\r\n");
+
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(errors.empty());
+    std::map<std::int32_t, std::int32_t> kept;
+    for (std::int32_t n = 1; n <= c.counterAtClose; ++n)
+        if (exists(message(n))) kept[n] = std::stoi(ReadBytes(message(n)).substr(13));
+    EXPECT_EQ(kept, c.kept);
+    if (c.kept.empty())
+        EXPECT_FALSE(exists(CounterFilePath(folder.path())));
+    else
+        EXPECT_EQ(ReadBytes(CounterFilePath(folder.path())), std::to_string(c.kept.size()) + "\r\n");
+    EXPECT_EQ(instanceMutexClosed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CloseKeepsTest, ::testing::ValuesIn(KeepCases),
+                         [](const auto& info) { return CaseName(info.param.catches); });
+
+TEST_F(ShutdownTest, AFailedDeleteKeepsTheWindowAndTheNextCloseGoesOnFromThere) {
+    spool(3, {1, 2, 3});
+    TForm1& window = openDisplayInstance();
+    window.show();
+    waitForRows(window, 3);
+    // A name that cannot be unlinked: a folder with something in it.
+    fs::remove(message(2));
+    fs::create_directories(message(2) + "/inside");
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(errors.size(), 1u) << "one Escape, one close";
+    EXPECT_NE(errors[0].find("email2.msg"), std::string::npos) << errors[0];
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_EQ(instanceMutexClosed, 0);
+    EXPECT_EQ(ReadBytes(CounterFilePath(folder.path())), "3\r\n") << "the counter goes last";
+    EXPECT_TRUE(exists(message(3)));
+
+    fs::remove_all(message(2));
+    WriteBytes(message(2), "-1\r\nSubject: 2\r\n");
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    for (const std::int32_t n : {1, 2, 3})
+        EXPECT_FALSE(exists(message(n))) << n;
+    EXPECT_FALSE(exists(CounterFilePath(folder.path())));
+    EXPECT_EQ(instanceMutexClosed, 1);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// The words a damaged counter holds, and the reason of its error.
+const std::pair<const char*, const char*> DamagedCounters[] = {
+    {"abc", "Invalid numeric format"},
+    {"99999999999", "Invalid numeric format"},
+    {"-5", "Message counter below 0"},
+};
+
+TEST_F(ShutdownTest, ADamagedCounterIsShownOnceAndTheNextCloseLeavesTheSpool) {
+    for (const auto& [counter, reason] : DamagedCounters) {
+        SCOPED_TRACE(counter);
+        errors.clear();
+        instanceMutexClosed = 0;
+        fs::remove(cfg());
+        spool(0, {1, 2});
+        WriteBytes(CounterFilePath(folder.path()), std::string(counter) + "\r\n");
+        TForm1& window = openDisplayInstance();
+        window.show();
+        // The polls show the same error once.
+        window.Timer1Timer(window.Timer1);
+        errors.clear();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
+        EXPECT_TRUE(window.isVisible());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible()) << "the window must not trap the user";
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(ReadBytes(CounterFilePath(folder.path())), std::string(counter) + "\r\n");
+        EXPECT_TRUE(exists(message(1)));
+        EXPECT_TRUE(exists(message(2)));
+        EXPECT_TRUE(exists(cfg()));
+        EXPECT_EQ(instanceMutexClosed, 1);
+        form.reset();
+    }
 }
 
 } // namespace

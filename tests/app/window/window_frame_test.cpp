@@ -3,6 +3,7 @@
 #include "app/window/pvx_u1.h"
 #include "platform/widgets/handler_guard.h"
 #include "tests/app/window/window_state.h"
+#include "tests/platform/patience.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QAction>
@@ -14,9 +15,6 @@
 #include <memory>
 
 namespace {
-
-// ms; a wait for the window manager, not a measurement: far above the usual, for a loaded machine
-constexpr int Patience = 60000;
 
 class WindowFrameTest : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 #include "platform/widgets/widget_color.h"
 #include "tests/app/window/delivered_message.h"
 #include "tests/app/window/window_state.h"
+#include "tests/platform/patience.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QAction>
@@ -28,9 +29,6 @@
 #include <memory>
 
 namespace {
-
-// ms; a wait for the window manager, not a measurement: far above the usual, for a loaded machine
-constexpr int Patience = 60000;
 
 enum class Closing { Escape, Ok };
 

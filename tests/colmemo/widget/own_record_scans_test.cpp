@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr TColor blue = 0xFF0000;
 constexpr TColor white = 0xFFFFFF;
 
 class OwnRecordScanTest : public ::testing::Test {
@@ -40,7 +39,7 @@ TEST_F(OwnRecordScanTest, AHotSpotGivesItsMarkersAndItsText) {
     EXPECT_EQ(scanHotSpots("see \x1Ehere\x1F now"), 3);
     EXPECT_EQ(RecordsOf(list, 0, 3), (std::vector<TKeyDescr>{
                                          {4, 4, white, HotSpotMarkerZOrder, 0},
-                                         {5, 8, blue, HotSpotTextZOrder, 0},
+                                         {5, 8, clBlue, HotSpotTextZOrder, 0},
                                          {9, 9, white, HotSpotMarkerZOrder, 0},
                                      }));
     EXPECT_EQ(host.CoveredLow, 4);
@@ -60,8 +59,8 @@ TEST_F(OwnRecordScanTest, EqualMarkersPairUpInOrder) {
     hotSpot.BeginChar = '|';
     hotSpot.EndChar = '|';
     EXPECT_EQ(scanHotSpots("|a| |b|"), 6);
-    EXPECT_EQ(list[1], (TKeyDescr{1, 1, blue, HotSpotTextZOrder, 0}));
-    EXPECT_EQ(list[4], (TKeyDescr{5, 5, blue, HotSpotTextZOrder, 0}));
+    EXPECT_EQ(list[1], (TKeyDescr{1, 1, clBlue, HotSpotTextZOrder, 0}));
+    EXPECT_EQ(list[4], (TKeyDescr{5, 5, clBlue, HotSpotTextZOrder, 0}));
 }
 
 TEST_F(OwnRecordScanTest, AdjacentMarkersGiveATextRecordThatColorsNothing) {

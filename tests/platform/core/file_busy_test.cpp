@@ -1,6 +1,7 @@
 // FileIsBusy against another process that holds the file open, and on files it must not wait for.
 #include "platform/core/file_busy.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/nobody.h"
 #include "tests/platform/temp_folder.h"
 
 #include <csignal>
@@ -75,9 +76,6 @@ int inProcessThatMayNotWrite(const std::string& folder, const std::string& file,
 TEST_F(FileIsBusyTest, FalseForAFileThatMayNotBeOpenedForWriting) {
     EXPECT_EQ(inProcessThatMayNotWrite(folder.path(), path, platform::FileIsBusy), 0);
 }
-
-// The user "nobody", whom root becomes to look at files of others.
-constexpr uid_t Nobody = 65534;
 
 // A copy of the helper in the test's own folder, which another user may enter: the build folder
 // may lie where only its owner may (a clone in a folder made by mktemp -d, or under /root).

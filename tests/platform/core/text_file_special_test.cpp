@@ -3,6 +3,7 @@
 #include "platform/core/inout_error.h"
 #include "platform/core/replacement_file.h"
 #include "platform/core/text_file.h"
+#include "tests/platform/nobody.h"
 #include "tests/platform/temp_folder.h"
 
 #include <csignal>
@@ -18,20 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using Mode = platform::TextFileWriter::Mode;
 
-constexpr uid_t Nobody = 65534;
-
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
-}
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The InOutError that body raises; fails the test when it raises none.
@@ -94,7 +85,8 @@ TEST(NotARegularFile, IsAnErrorWithItsPathAndNeverAWait) {
             EXPECT_EQ(error->code(), c.code) << use;
             EXPECT_EQ(error->path(), path) << use;
         }
-        EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"msgno.txt"}) << "no temporary file stays";
+        EXPECT_EQ(FileNamesIn(folder.path()), std::vector<std::string>{"msgno.txt"})
+            << "no temporary file stays";
         EXPECT_TRUE(fs::exists(fs::symlink_status(path)) && !fs::is_regular_file(path)) << "replaced";
     }
 }
@@ -142,7 +134,7 @@ TEST(AFileThisUserMayNotWrite, RaisesTheErrorWithItsPathInsteadOfBeingReplaced) 
     });
     EXPECT_EQ(status, 0) << "1: replaced, 2: another error, 100+: could not become unprivileged";
     EXPECT_EQ(ReadBytes(path), "4\r\n");
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"msgno.txt"});
+    EXPECT_EQ(FileNamesIn(folder.path()), std::vector<std::string>{"msgno.txt"});
 }
 
 TEST(AbandonedTemporaryFile, GoesOnceItsWriterIsKilledAndStaysWhileItWrites) {
@@ -166,7 +158,7 @@ TEST(AbandonedTemporaryFile, GoesOnceItsWriterIsKilledAndStaysWhileItWrites) {
     EXPECT_FALSE(platform::RemoveAbandonedTemporaryFile(growing)) << "a live writer's file";
     EXPECT_TRUE(platform::RemoveAbandonedTemporaryFile(left));
     EXPECT_FALSE(platform::RemoveAbandonedTemporaryFile(left)) << "already gone";
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{fs::path(growing).filename().string()});
+    EXPECT_EQ(FileNamesIn(folder.path()), std::vector<std::string>{fs::path(growing).filename().string()});
     live.commit();
     EXPECT_EQ(ReadBytes(folder.file("email2.msg")), "growing\r\n");
 }

@@ -12,14 +12,6 @@ namespace {
 
 using Mode = platform::TextFileWriter::Mode;
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // More than the writer keeps in memory, so part of it reaches the disk before commit.
 const std::string longLine(100 * 1024, 'x');
 
@@ -38,7 +30,7 @@ TEST_P(TextFileWriterTest, EveryLineEndsWithCrLf) {
     writer.writeInteger(3);
     writer.commit();
     EXPECT_EQ(ReadBytes(path), "-1\r\n\r\na\nb\r\n3\r\n");
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(FileNamesIn(folder.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST_P(TextFileWriterTest, OpeningInAMissingFolderRaisesTheFilesError) {
@@ -78,7 +70,7 @@ TEST(AtomicTextFile, AWriterGivenUpLeavesTheOldFileAndNoTemporaryFile) {
         writer.writeLine(longLine);
     }
     EXPECT_EQ(ReadBytes(path), "3\r\n");
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"msgno.txt"});
+    EXPECT_EQ(FileNamesIn(folder.path()), std::vector<std::string>{"msgno.txt"});
 }
 
 TEST(AtomicTextFile, AWriterKilledMidwayLeavesNoHalfFile) {
