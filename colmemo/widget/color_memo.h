@@ -177,7 +177,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     void scheduleSettle();
     void settle();
     void scrolledBy(int dx, int dy);
-    void copyTextToBuffer();
+    // Room for the whole text and a zero after it.
+    void growTextBuffer();
     ScanRange linesToScan(bool onlyCaretLine, qreal lineHeight, std::int32_t selStart) const;
     void collectRecords(const ScanRange& range, std::int32_t selStart, std::int32_t selLength);
     bool resolveRuns();

@@ -27,43 +27,56 @@ MemoAdapter::PassScope::PassScope(const MemoAdapter& adapter) : adapter_(adapter
     const QTextBlock first = adapter.memo_.firstVisibleBlock();
     if (first.isValid())
         adapter.pass_.emplace(
-            PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, {}, first});
+            PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, {}, {}, first});
 }
 
 MemoAdapter::PassScope::~PassScope() {
     adapter_.pass_.reset();
 }
 
-MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
-    std::optional<QRectF> geometry;
-    if (pass_ && block.blockNumber() >= pass_->first) {
-        // As the toolkit places a block: below the first visible one by the heights in between.
-        QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
-        PassGeometry& pass = *pass_;
-        const auto index = static_cast<size_t>(block.blockNumber() - pass.first);
-        while (pass.rects.size() <= index && pass.last.isValid()) {
-            pass.rects.push_back(blocks->blockBoundingRect(pass.last));
-            pass.tops.push_back(pass.tops.back() + pass.rects.back().height());
-            pass.last = pass.last.next();
-        }
-        if (index < pass.rects.size())
-            geometry = pass.rects[index].translated(pass.offset + QPointF(0, pass.tops[index]));
+std::optional<MemoAdapter::BlockPlace> MemoAdapter::walkedTo(std::int32_t line) const {
+    if (!pass_ || line < pass_->first) return std::nullopt;
+    // As the toolkit places a block: below the first visible one by the heights in between.
+    QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
+    PassGeometry& pass = *pass_;
+    const auto index = static_cast<size_t>(line - pass.first);
+    while (pass.rects.size() <= index && pass.last.isValid()) {
+        pass.rects.push_back(blocks->blockBoundingRect(pass.last));
+        pass.blocks.push_back(pass.last);
+        pass.tops.push_back(pass.tops.back() + pass.rects.back().height());
+        pass.last = pass.last.next();
     }
+    if (index >= pass.rects.size()) return std::nullopt;
+    return place(pass.blocks[index],
+                 pass.rects[index].translated(pass.offset + QPointF(0, pass.tops[index])));
+}
+
+MemoAdapter::BlockPlace MemoAdapter::placeOfLine(std::int32_t line) const {
+    if (const std::optional<BlockPlace> walked = walkedTo(line)) return *walked;
+    return placedByToolkit(memo_.document()->findBlockByNumber(line));
+}
+
+MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
+    if (pass_)
+        if (const std::optional<BlockPlace> walked = walkedTo(block.blockNumber())) return *walked;
+    return placedByToolkit(block);
+}
+
+MemoAdapter::BlockPlace MemoAdapter::placedByToolkit(const QTextBlock& block) const {
     // Blocks above the first visible one, and any that the walk down did not reach.
-    if (!geometry) geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
+    return place(block, memo_.blockBoundingGeometry(block).translated(memo_.contentOffset()));
+}
+
+MemoAdapter::BlockPlace MemoAdapter::place(const QTextBlock& block, const QRectF& geometry) const {
     // Laid out now, the block's layout keeps its shaping, which the toolkit otherwise throws away
     // after every draw and which every position asked for would then redo.
     QTextLayout* layout = block.layout();
     if (layout) layout->setCacheEnabled(true);
-    return {*geometry, layout};
+    return {geometry, layout};
 }
 
-void MemoAdapter::CopyText(char* buffer, std::int32_t size) const {
-    if (!buffer || size <= 0) return;
-    const std::string& text = mirror_.Text();
-    const size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
+void MemoAdapter::CopyText(std::int32_t from, std::int32_t to, char* buffer) const {
+    mirror_.CopyBytes(from, to, buffer + from);
 }
 
 void MemoAdapter::SetText(std::string_view bytes) {
@@ -93,7 +106,7 @@ std::int32_t MemoAdapter::FirstVisibleLine() const {
 QPointF MemoAdapter::CharPos(std::int32_t index) const {
     if (index < 0 || index >= TextLength()) return {-1, -1};
     const std::int32_t line = LineOfChar(index);
-    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
+    const BlockPlace place = placeOfLine(line);
     const int unit = mirror_.UnitAtOrBefore(line, index - LineStart(line));
     const QTextLine textLine = lineOfUnit(place.layout, unit);
     if (!textLine.isValid()) return place.geometry.topLeft();
@@ -103,9 +116,17 @@ QPointF MemoAdapter::CharPos(std::int32_t index) const {
 qreal MemoAdapter::CharTop(std::int32_t index) const {
     if (index < 0 || index >= TextLength()) return -1;
     const std::int32_t line = LineOfChar(index);
-    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
+    const BlockPlace place = placeOfLine(line);
     const QTextLine textLine =
         lineOfUnit(place.layout, mirror_.UnitAtOrBefore(line, index - LineStart(line)));
+    return place.geometry.top() + (textLine.isValid() ? textLine.y() : 0);
+}
+
+qreal MemoAdapter::LineTop(std::int32_t line) const {
+    const std::int32_t start = LineStart(line);
+    if (start < 0 || start >= TextLength()) return -1;
+    const BlockPlace place = placeOfLine(line);
+    const QTextLine textLine = lineOfUnit(place.layout, 0);
     return place.geometry.top() + (textLine.isValid() ? textLine.y() : 0);
 }
 
@@ -174,7 +195,7 @@ qreal MemoAdapter::LineHeight() const {
 }
 
 QPointF MemoAdapter::BlockOrigin(std::int32_t line) const {
-    return placeOf(memo_.document()->findBlockByNumber(line)).geometry.topLeft();
+    return placeOfLine(line).geometry.topLeft();
 }
 
 std::optional<MemoAdapter::Piece> MemoAdapter::PieceOf(std::int32_t line, std::int32_t first,
@@ -183,7 +204,7 @@ std::optional<MemoAdapter::Piece> MemoAdapter::PieceOf(std::int32_t line, std::i
     const int from = mirror_.UnitAtOrBefore(line, first);
     const int to = mirror_.UnitAtOrAfter(line, last + 1);
     if (to <= from) return std::nullopt;
-    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
+    const BlockPlace place = placeOfLine(line);
     const QTextLine textLine = lineOfUnit(place.layout, from);
     if (!textLine.isValid()) return std::nullopt;
     const qreal x0 = textLine.cursorToX(from);

@@ -25,8 +25,9 @@ class MemoAdapter {
     MemoAdapter(TColorMemo& memo, MemoTextMirror& mirror) : memo_(memo), mirror_(mirror) {}
 
     std::int32_t TextLength() const { return mirror_.TextLength(); }
-    // The whole text, cut to size - 1 bytes, and a zero after it.
-    void CopyText(char* buffer, std::int32_t size) const;
+    // The bytes from index from up to index to of the text, at the same indexes of buffer, which
+    // must hold them.
+    void CopyText(std::int32_t from, std::int32_t to, char* buffer) const;
     void SetText(std::string_view bytes);
     // Inserts at a byte index with the caret, which ends up after the inserted text.
     void InsertText(std::int32_t index, std::string_view bytes);
@@ -49,6 +50,8 @@ class MemoAdapter {
     QPointF CharPos(std::int32_t index) const;
     // Its top alone, which needs no look at the characters before it on the line.
     qreal CharTop(std::int32_t index) const;
+    // The top of the first character of line: CharTop(LineStart(line)).
+    qreal LineTop(std::int32_t line) const;
     struct CharAtPointResult {
         std::int32_t Index; // of the character whose cell holds the point, or of its line's end
         std::int32_t Line;
@@ -99,15 +102,22 @@ class MemoAdapter {
         QTextLayout* layout;
     };
     BlockPlace placeOf(const QTextBlock& block) const;
+    // The same for the block of a line, which a pass finds without a search of the document.
+    BlockPlace placeOfLine(std::int32_t line) const;
+    BlockPlace placedByToolkit(const QTextBlock& block) const;
+    BlockPlace place(const QTextBlock& block, const QRectF& geometry) const;
+    // Within a pass, the place of a line from the first visible one on that the walk down reaches.
+    std::optional<BlockPlace> walkedTo(std::int32_t line) const;
     int documentPosition(std::int32_t index) const;
     std::int32_t byteIndex(int documentPosition) const;
 
     struct PassGeometry {
-        int first;                 // the first visible block
-        QPointF offset;            // of the content in the viewport
-        std::vector<qreal> tops;   // of the blocks from first on, relative to first's top
-        std::vector<QRectF> rects; // their bounding rectangles, as the document's layout gives them
-        QTextBlock last;           // the block of tops.back()
+        int first;                      // the first visible block
+        QPointF offset;                 // of the content in the viewport
+        std::vector<qreal> tops;        // of the blocks from first on, relative to first's top
+        std::vector<QRectF> rects;      // their bounding rectangles, as the document's layout gives them
+        std::vector<QTextBlock> blocks; // those blocks
+        QTextBlock last;                // the block of tops.back()
     };
 
     TColorMemo& memo_;

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -177,6 +178,25 @@ const std::string& MemoTextMirror::Text() const {
     }
     textValid_ = true;
     return text_;
+}
+
+void MemoTextMirror::CopyBytes(std::int32_t from, std::int32_t to, char* out) const {
+    from = std::max(from, 0);
+    to = std::min(to, TextLength());
+    for (std::int32_t n = LineOfByte(from); from < to; ++n) {
+        const std::int32_t start = starts_[static_cast<size_t>(n)];
+        const std::string& bytes = line(n).bytes;
+        const std::int32_t textEnd = start + static_cast<std::int32_t>(bytes.size());
+        // The line's bytes from where the copy stands, then as much of its CR LF as it takes.
+        if (from < std::min(textEnd, to)) {
+            const auto count = static_cast<size_t>(std::min(textEnd, to) - from);
+            std::memcpy(out, bytes.data() + (from - start), count);
+            out += count;
+            from += static_cast<std::int32_t>(count);
+        }
+        for (; from < std::min(textEnd + 2, to); ++from)
+            *out++ = from == textEnd ? '\r' : '\n';
+    }
 }
 
 std::int32_t MemoTextMirror::LineOfByte(std::int32_t index) const {

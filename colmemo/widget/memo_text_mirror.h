@@ -47,6 +47,8 @@ class MemoTextMirror {
     std::int32_t TextLength() const;
     // The lines joined by CR LF.
     const std::string& Text() const;
+    // The bytes of Text() from index from up to index to, into out; without building Text().
+    void CopyBytes(std::int32_t from, std::int32_t to, char* out) const;
     // The line that holds a byte index, a line break belonging to the line it ends; indexes
     // outside the text give the first or the last line.
     std::int32_t LineOfByte(std::int32_t index) const;

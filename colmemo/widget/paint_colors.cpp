@@ -49,11 +49,13 @@ void TColorMemo::runPass(bool onlyCaretLine) {
     Canvas.FontColor = color_;
     Canvas.BrushColor = color_;
     colorRules_.UpdateRules();
-    copyTextToBuffer();
+    growTextBuffer();
 
     const ScanRange range = linesToScan(onlyCaretLine, lineHeight, selStart);
-    // Both lie within the text, which the buffer holds with room to spare.
+    // Both lie within the text, for which the buffer has room to spare.
     if (range.FromPos < 0 || range.Limit < range.FromPos || range.Limit >= TextCapacity) return;
+    // The scanners read the scanned text only.
+    adapter_.CopyText(range.FromPos, range.Limit, TextBuffer.get());
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';
     collectRecords(range, selStart, selLength);
     // A full pass outside a paint repaints what changes color, gone colors included: on the lines
@@ -92,10 +94,9 @@ std::vector<colmemo::LineLook> TColorMemo::lineLooks(bool withRuns) const {
     std::vector<colmemo::LineLook> looks;
     const int bottom = viewport()->height();
     for (std::int32_t line = adapter_.FirstVisibleLine(); line < mirror_.BlockCount(); ++line) {
-        const std::int32_t start = adapter_.LineStart(line);
         // An empty last line has no place of its own to tell; it is always compared.
-        if (start >= adapter_.TextLength()) break;
-        const qreal top = adapter_.CharTop(start);
+        if (adapter_.LineStart(line) >= adapter_.TextLength()) break;
+        const qreal top = adapter_.LineTop(line);
         if (top >= bottom) break;
         looks.push_back({line, std::string(mirror_.LineBytes(line)), top, {}});
     }
@@ -120,14 +121,12 @@ std::vector<colmemo::LineLook> TColorMemo::lineLooks(bool withRuns) const {
     return looks;
 }
 
-void TColorMemo::copyTextToBuffer() {
+void TColorMemo::growTextBuffer() {
     const std::int32_t length = adapter_.TextLength();
-    if (length >= TextCapacity - 2) {
-        TextBuffer.reset();
-        TextCapacity = length + 1024;
-        TextBuffer = std::make_unique<char[]>(static_cast<size_t>(TextCapacity));
-    }
-    adapter_.CopyText(TextBuffer.get(), TextCapacity);
+    if (length < TextCapacity - 2) return;
+    TextBuffer.reset();
+    TextCapacity = length + 1024;
+    TextBuffer = std::make_unique<char[]>(static_cast<size_t>(TextCapacity));
 }
 
 TColorMemo::ScanRange TColorMemo::linesToScan(bool onlyCaretLine, qreal lineHeight,
@@ -146,10 +145,9 @@ TColorMemo::ScanRange TColorMemo::linesToScan(bool onlyCaretLine, qreal lineHeig
     // Only fully visible lines are colored: the first one that is not ends the scanned text.
     const int bottom = adapter_.ClientRect().bottom() + 1;
     for (std::int32_t line = first; line < first + count; ++line) {
-        const std::int32_t start = adapter_.LineStart(line);
-        const qreal top = adapter_.CharTop(start);
+        const qreal top = adapter_.LineTop(line);
         if (top >= 0 && top + lineHeight <= bottom) continue;
-        return {fromPos, std::max(start, fromPos)};
+        return {fromPos, std::max(adapter_.LineStart(line), fromPos)};
     }
     const std::int32_t last = count <= 0 ? static_cast<std::int32_t>(scanStart) : first + count - 1;
     return {fromPos, adapter_.LineStart(last) + mirror_.LineLength(last)};

@@ -109,7 +109,7 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
     const QRect paintedRows = drawing.painted.boundingRect();
     const auto outsidePaint = [&](std::int32_t line) {
         if (!drawing.painter) return std::binary_search(settledLines.begin(), settledLines.end(), line);
-        const qreal top = adapter_.CharTop(adapter_.LineStart(line));
+        const qreal top = adapter_.LineTop(line);
         // A pixel to spare either way for the rounding of the cells.
         return top + lineHeight + 1 < paintedRows.top() || top - 1 > paintedRows.bottom() + 1;
     };
