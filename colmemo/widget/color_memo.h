@@ -159,8 +159,6 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     std::int32_t LastLineCount = 0;
     std::int32_t LastTextLength = 0;
     bool CanPaintColors = true; // the toolkit reports the pixel position of every character
-    std::unique_ptr<AttrEntry[]> AttrMap;
-    std::int32_t AttrMapSize = 0;
     TKeyDescrList KeyList;
     std::unique_ptr<char[]> TextBuffer;
     std::int32_t TextCapacity = 0;

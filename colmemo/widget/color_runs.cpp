@@ -1,46 +1,77 @@
 #include "colmemo/widget/color_runs.h"
 
 #include <algorithm>
+#include <vector>
 
-void ResolveOverlaps(const TKeyDescrList& List, std::int32_t CoveredLow, std::span<AttrEntry> Map) {
-    const auto size = static_cast<std::int64_t>(Map.size());
+namespace {
+
+// A record cut to the covered range, with its place in the list, which settles ties.
+struct Laid {
+    std::int64_t first, last;
+    std::int32_t order;
+    TKeyDescr record;
+};
+
+// Which of two records shows where both lie.
+bool showsBelow(const Laid& a, const Laid& b) {
+    return a.record.ZOrder != b.record.ZOrder ? a.record.ZOrder < b.record.ZOrder : a.order < b.order;
+}
+
+bool sameAttributes(const TKeyDescr& a, const TKeyDescr& b) {
+    return a.KeyColor == b.KeyColor && a.ZOrder == b.ZOrder && a.IsKeyword == b.IsKeyword;
+}
+
+} // namespace
+
+std::int32_t ResolveRuns(TKeyDescrList& List, std::int32_t CoveredLow, std::int32_t CoveredHigh) {
+    std::vector<Laid> laid;
+    std::vector<std::int64_t> bounds; // where the set of records over a character may change
     for (std::int32_t i = 0; i < List.Count(); ++i) {
         const TKeyDescr& record = List[i];
         if (record.KeyStart == VacantKeyStart || record.KeyEnd == VacantKeyStart ||
             record.KeyEnd < record.KeyStart)
             continue;
-        const std::int64_t first = std::max<std::int64_t>(std::int64_t{record.KeyStart} - CoveredLow, 0);
-        const std::int64_t last = std::min<std::int64_t>(std::int64_t{record.KeyEnd} - CoveredLow, size - 1);
-        for (std::int64_t c = first; c <= last; ++c) {
-            AttrEntry& entry = Map[static_cast<size_t>(c)];
-            if (record.ZOrder < entry.ZOrder) continue;
-            entry = AttrEntry{record.KeyColor, record.ZOrder, record.IsKeyword, 1};
-        }
+        const std::int64_t first = std::max<std::int64_t>(record.KeyStart, CoveredLow);
+        const std::int64_t last = std::min<std::int64_t>(record.KeyEnd, CoveredHigh);
+        if (first > last) continue;
+        laid.push_back({first, last, i, record});
+        bounds.push_back(first);
+        bounds.push_back(last + 1);
     }
-}
+    std::stable_sort(laid.begin(), laid.end(),
+                     [](const Laid& a, const Laid& b) { return a.first < b.first; });
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
 
-namespace {
-
-bool sameAttributes(const AttrEntry& a, const AttrEntry& b) {
-    return a.Covered == b.Covered && a.Color == b.Color && a.ZOrder == b.ZOrder && a.IsKeyword == b.IsKeyword;
-}
-
-} // namespace
-
-std::int32_t BuildRuns(std::span<const AttrEntry> Map, std::int32_t CoveredLow, TKeyDescrList& List) {
-    std::int32_t runs = 0;
-    size_t runStart = 0;
-    for (size_t i = 1; i <= Map.size(); ++i) {
-        if (i < Map.size() && sameAttributes(Map[i], Map[runStart])) continue;
-        const AttrEntry& entry = Map[runStart];
-        if (entry.Covered) {
-            TKeyDescr& run = List.Take(runs++);
-            run = TKeyDescr{CoveredLow + static_cast<std::int32_t>(runStart),
-                            CoveredLow + static_cast<std::int32_t>(i - 1), entry.Color, entry.ZOrder,
-                            entry.IsKeyword};
+    // From bound to bound, the records over the characters in a heap by what shows; those that
+    // ended leave it when they come to its top.
+    std::vector<TKeyDescr> runs;
+    std::vector<Laid> over;
+    const auto below = [](const Laid& a, const Laid& b) { return showsBelow(a, b); };
+    auto next = laid.begin();
+    for (size_t b = 0; b + 1 < bounds.size(); ++b) {
+        const std::int64_t from = bounds[b];
+        for (; next != laid.end() && next->first == from; ++next) {
+            over.push_back(*next);
+            std::push_heap(over.begin(), over.end(), below);
         }
-        runStart = i;
+        while (!over.empty() && over.front().last < from) {
+            std::pop_heap(over.begin(), over.end(), below);
+            over.pop_back();
+        }
+        if (over.empty()) continue;
+        const TKeyDescr& shown = over.front().record;
+        const auto to = static_cast<std::int32_t>(bounds[b + 1] - 1);
+        if (!runs.empty() && runs.back().KeyEnd == from - 1 && sameAttributes(runs.back(), shown)) {
+            runs.back().KeyEnd = to;
+            continue;
+        }
+        runs.push_back({static_cast<std::int32_t>(from), to, shown.KeyColor, shown.ZOrder, shown.IsKeyword});
     }
-    if (List.Count() > runs) List[runs].KeyStart = VacantKeyStart;
-    return runs;
+
+    const auto count = static_cast<std::int32_t>(runs.size());
+    for (std::int32_t i = 0; i < count; ++i)
+        List.Take(i) = runs[static_cast<size_t>(i)];
+    if (List.Count() > count) List[count].KeyStart = VacantKeyStart;
+    return count;
 }

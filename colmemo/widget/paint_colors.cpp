@@ -182,16 +182,6 @@ void TColorMemo::collectRecords(const ScanRange& range, std::int32_t selStart, s
 
 bool TColorMemo::resolveRuns() {
     if (CoveredLow < 0 || CoveredHigh < CoveredLow) return false;
-    // One entry per covered character, and an uncovered one that closes the last run.
-    const std::int64_t needed = std::int64_t{CoveredHigh} - CoveredLow + 2;
-    if (AttrMapSize < needed) {
-        AttrMap.reset();
-        AttrMap = std::make_unique<AttrEntry[]>(static_cast<size_t>(needed));
-        AttrMapSize = static_cast<std::int32_t>(needed);
-    }
-    const std::span<AttrEntry> map(AttrMap.get(), static_cast<size_t>(needed));
-    std::fill(map.begin(), map.end(), AttrEntry{});
-    ResolveOverlaps(KeyList, CoveredLow, map.first(map.size() - 1));
-    BuildRuns(map, CoveredLow, KeyList);
+    ResolveRuns(KeyList, CoveredLow, CoveredHigh);
     return true;
 }

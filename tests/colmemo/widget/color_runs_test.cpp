@@ -12,7 +12,7 @@ constexpr TColor red = 0x0000FF;
 constexpr TColor blue = 0xFF0000;
 constexpr TColor green = 0x008000;
 
-// Lays records over a map of exactly the covered range plus its closing entry, then builds runs.
+// Lays records over exactly the range they cover and returns the runs.
 std::vector<TKeyDescr> runsOf(const std::vector<TKeyDescr>& records) {
     TKeyDescrList list;
     std::int32_t low = -1;
@@ -23,9 +23,7 @@ std::vector<TKeyDescr> runsOf(const std::vector<TKeyDescr>& records) {
         if (low < 0 || records[i].KeyStart < low) low = records[i].KeyStart;
         if (high < 0 || records[i].KeyEnd > high) high = records[i].KeyEnd;
     }
-    std::vector<AttrEntry> map(static_cast<size_t>(high - low + 2));
-    ResolveOverlaps(list, low, std::span(map).first(map.size() - 1));
-    const std::int32_t count = BuildRuns(map, low, list);
+    const std::int32_t count = ResolveRuns(list, low, high);
     if (list.Count() > count) {
         EXPECT_EQ(list[count].KeyStart, VacantKeyStart) << "the end of the runs is marked";
     }
@@ -59,6 +57,12 @@ TEST(ColorRuns, OverlapsAreSettledByZOrderThenByOrder) {
         {"vacant records and records that end before they start are skipped",
          {{VacantKeyStart, 9, blue, 9, 0}, {3, 2, blue, 9, 0}, {2, 4, red, 0, 0}},
          {{2, 4, red, 0, 0}}},
+        {"nested records show again where the ones above them end",
+         {{0, 9, red, 0, 0}, {2, 7, blue, 1, 0}, {4, 5, green, 2, 0}},
+         {{0, 1, red, 0, 0}, {2, 3, blue, 1, 0}, {4, 5, green, 2, 0}, {6, 7, blue, 1, 0}, {8, 9, red, 0, 0}}},
+        {"a record that ends under a higher one never shows",
+         {{0, 5, blue, 2, 0}, {1, 2, red, 1, 0}, {4, 8, green, 0, 0}},
+         {{0, 5, blue, 2, 0}, {6, 8, green, 0, 0}}},
         {"a tab splits a run in two",
          {{10, 20, red, 0, 0}, {14, 14, 0, 255, 0}},
          {{10, 13, red, 0, 0}, {14, 14, 0, 255, 0}, {15, 20, red, 0, 0}}},
@@ -67,12 +71,10 @@ TEST(ColorRuns, OverlapsAreSettledByZOrderThenByOrder) {
         EXPECT_EQ(runsOf(row.records), row.runs) << row.what;
 }
 
-TEST(ColorRuns, RecordsReachingOutsideTheMapAreCutToIt) {
+TEST(ColorRuns, RecordsReachingOutsideTheCoveredRangeAreCutToIt) {
     TKeyDescrList list;
     list.Take(0) = {0, 100, red, 0, 0};
-    std::vector<AttrEntry> map(4);
-    ResolveOverlaps(list, 10, std::span(map).first(3));
-    EXPECT_EQ(BuildRuns(map, 10, list), 1);
+    EXPECT_EQ(ResolveRuns(list, 10, 12), 1);
     EXPECT_EQ(list[0], (TKeyDescr{10, 12, red, 0, 0}));
 }
 
