@@ -25,40 +25,41 @@ QTextLine lineOfUnit(const QTextLayout* layout, int unit) {
 
 MemoAdapter::PassScope::PassScope(const MemoAdapter& adapter) : adapter_(adapter) {
     const QTextBlock first = adapter.memo_.firstVisibleBlock();
-    if (first.isValid())
-        adapter.pass_.emplace(
-            PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, {}, {}, first});
+    if (!first.isValid()) return;
+    PassGeometry& pass =
+        adapter.pass_.emplace(PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {}, first});
+    // About a screenful of lines, so that the walk down seldom grows its room.
+    pass.walked.reserve(64);
 }
 
 MemoAdapter::PassScope::~PassScope() {
     adapter_.pass_.reset();
 }
 
-std::optional<MemoAdapter::BlockPlace> MemoAdapter::walkedTo(std::int32_t line) const {
-    if (!pass_ || line < pass_->first) return std::nullopt;
+MemoAdapter::WalkedBlock* MemoAdapter::walkedTo(std::int32_t line) const {
+    if (!pass_ || line < pass_->first) return nullptr;
     // As the toolkit places a block: below the first visible one by the heights in between.
     QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
     PassGeometry& pass = *pass_;
     const auto index = static_cast<size_t>(line - pass.first);
-    while (pass.rects.size() <= index && pass.last.isValid()) {
-        pass.rects.push_back(blocks->blockBoundingRect(pass.last));
-        pass.blocks.push_back(pass.last);
-        pass.tops.push_back(pass.tops.back() + pass.rects.back().height());
-        pass.last = pass.last.next();
+    while (pass.walked.size() <= index && pass.next.isValid()) {
+        const QRectF rect = blocks->blockBoundingRect(pass.next);
+        pass.walked.push_back({pass.next, rect.translated(pass.offset + QPointF(0, pass.nextTop)), {}});
+        pass.nextTop += rect.height();
+        pass.next = pass.next.next();
     }
-    if (index >= pass.rects.size()) return std::nullopt;
-    return place(pass.blocks[index],
-                 pass.rects[index].translated(pass.offset + QPointF(0, pass.tops[index])));
+    return index < pass.walked.size() ? &pass.walked[index] : nullptr;
 }
 
 MemoAdapter::BlockPlace MemoAdapter::placeOfLine(std::int32_t line) const {
-    if (const std::optional<BlockPlace> walked = walkedTo(line)) return *walked;
+    if (const WalkedBlock* walked = walkedTo(line)) return place(walked->block, walked->geometry);
     return placedByToolkit(memo_.document()->findBlockByNumber(line));
 }
 
 MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
     if (pass_)
-        if (const std::optional<BlockPlace> walked = walkedTo(block.blockNumber())) return *walked;
+        if (const WalkedBlock* walked = walkedTo(block.blockNumber()))
+            return place(walked->block, walked->geometry);
     return placedByToolkit(block);
 }
 
@@ -125,9 +126,13 @@ qreal MemoAdapter::CharTop(std::int32_t index) const {
 qreal MemoAdapter::LineTop(std::int32_t line) const {
     const std::int32_t start = LineStart(line);
     if (start < 0 || start >= TextLength()) return -1;
+    WalkedBlock* walked = walkedTo(line);
+    if (walked && walked->lineTop) return *walked->lineTop;
     const BlockPlace place = placeOfLine(line);
     const QTextLine textLine = lineOfUnit(place.layout, 0);
-    return place.geometry.top() + (textLine.isValid() ? textLine.y() : 0);
+    const qreal top = place.geometry.top() + (textLine.isValid() ? textLine.y() : 0);
+    if (walked) walked->lineTop = top;
+    return top;
 }
 
 MemoAdapter::CharAtPointResult MemoAdapter::CharAtPoint(QPoint point) const {

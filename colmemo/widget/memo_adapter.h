@@ -106,19 +106,23 @@ class MemoAdapter {
     BlockPlace placeOfLine(std::int32_t line) const;
     BlockPlace placedByToolkit(const QTextBlock& block) const;
     BlockPlace place(const QTextBlock& block, const QRectF& geometry) const;
-    // Within a pass, the place of a line from the first visible one on that the walk down reaches.
-    std::optional<BlockPlace> walkedTo(std::int32_t line) const;
     int documentPosition(std::int32_t index) const;
     std::int32_t byteIndex(int documentPosition) const;
 
-    struct PassGeometry {
-        int first;                      // the first visible block
-        QPointF offset;                 // of the content in the viewport
-        std::vector<qreal> tops;        // of the blocks from first on, relative to first's top
-        std::vector<QRectF> rects;      // their bounding rectangles, as the document's layout gives them
-        std::vector<QTextBlock> blocks; // those blocks
-        QTextBlock last;                // the block of tops.back()
+    struct WalkedBlock {
+        QTextBlock block;
+        QRectF geometry;              // in the viewport
+        std::optional<qreal> lineTop; // of its first text line, once asked for
     };
+    struct PassGeometry {
+        int first;                       // the first visible block
+        QPointF offset;                  // of the content in the viewport
+        std::vector<WalkedBlock> walked; // the blocks from first on, as far as asked for
+        QTextBlock next;                 // the block after them
+        qreal nextTop = 0;               // its top, relative to first's top
+    };
+    // Within a pass, a line from the first visible one on that the walk down reaches.
+    WalkedBlock* walkedTo(std::int32_t line) const;
 
     TColorMemo& memo_;
     MemoTextMirror& mirror_;
