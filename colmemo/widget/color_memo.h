@@ -151,6 +151,7 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     // again whose colors it changes, so that the screen stays as a fresh paint would leave it.
     colmemo::ShownColors shown_;
     colmemo::SettledLines settled_;
+    std::vector<colmemo::LineLook> spareLooks_; // room for the looks of the next settling pass
     bool settlePending_ = false;
 
   protected:
@@ -185,8 +186,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     // settledLines (ascending) are lines outside a paint whose pieces need no placing.
     void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
                   colmemo::ShownColors* wanted, const std::vector<std::int32_t>& settledLines);
-    // The visible lines as they look now, for the settled lines.
-    std::vector<colmemo::LineLook> lineLooks(bool withRuns) const;
+    // The visible lines as they look now, for the settled lines, into looks, whose room is used again.
+    void lineLooks(bool withRuns, std::vector<colmemo::LineLook>& looks) const;
     QRect lineRows(qreal top, qreal lineHeight) const;
     QRegion selectionPixels(std::int32_t selStart, std::int32_t selLength) const;
     void redrawCaret(QPainter& painter, const QRegion& drawn);

@@ -71,13 +71,14 @@ void TColorMemo::runPass(bool onlyCaretLine) {
     } else if (compare) {
         const colmemo::ViewLook view{contentOffset(), viewport()->size(), font(), color_,
                                      hotSpot_.Underlined};
-        std::vector<colmemo::LineLook> looks = lineLooks(runs);
+        std::vector<colmemo::LineLook>& looks = spareLooks_;
+        lineLooks(runs, looks);
         std::vector<QRect> rows;
         rows.reserve(looks.size());
         for (const colmemo::LineLook& look : looks)
             rows.push_back(lineRows(look.top, lineHeight));
         const std::int32_t firstLine = looks.empty() ? 0 : looks.front().line;
-        settledLines = settled_.Settle(view, std::move(looks));
+        settledLines = settled_.Settle(view, looks);
         for (const std::int32_t line : settledLines)
             settledRows += rows[static_cast<size_t>(line - firstLine)];
     }
@@ -90,17 +91,23 @@ QRect TColorMemo::lineRows(qreal top, qreal lineHeight) const {
     return QRect(0, qRound(top), viewport()->width(), qRound(top + lineHeight) - qRound(top));
 }
 
-std::vector<colmemo::LineLook> TColorMemo::lineLooks(bool withRuns) const {
-    std::vector<colmemo::LineLook> looks;
+void TColorMemo::lineLooks(bool withRuns, std::vector<colmemo::LineLook>& looks) const {
+    size_t count = 0;
     const int bottom = viewport()->height();
     for (std::int32_t line = adapter_.FirstVisibleLine(); line < mirror_.BlockCount(); ++line) {
         // An empty last line has no place of its own to tell; it is always compared.
         if (adapter_.LineStart(line) >= adapter_.TextLength()) break;
         const qreal top = adapter_.LineTop(line);
         if (top >= bottom) break;
-        looks.push_back({line, std::string(mirror_.LineBytes(line)), top, {}});
+        if (count == looks.size()) looks.emplace_back();
+        colmemo::LineLook& look = looks[count++];
+        look.line = line;
+        look.bytes.assign(mirror_.LineBytes(line));
+        look.top = top;
+        look.runs.clear();
     }
-    if (!withRuns || looks.empty()) return looks;
+    looks.resize(count);
+    if (!withRuns || looks.empty()) return;
     const std::int32_t firstLine = looks.front().line;
     const std::int32_t lastLine = looks.back().line;
     for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
@@ -118,7 +125,6 @@ std::vector<colmemo::LineLook> TColorMemo::lineLooks(bool withRuns) const {
                 {first, last, run.KeyColor, run.ZOrder, runFirstLine != runLastLine});
         }
     }
-    return looks;
 }
 
 void TColorMemo::growTextBuffer() {

@@ -4,7 +4,7 @@
 
 namespace colmemo {
 
-std::vector<std::int32_t> SettledLines::Settle(const ViewLook& view, std::vector<LineLook> lines) {
+std::vector<std::int32_t> SettledLines::Settle(const ViewLook& view, std::vector<LineLook>& lines) {
     std::vector<std::int32_t> same;
     if (view == view_) {
         auto before = lines_.begin();
@@ -16,7 +16,7 @@ std::vector<std::int32_t> SettledLines::Settle(const ViewLook& view, std::vector
         }
     }
     view_ = view;
-    lines_ = std::move(lines);
+    lines_.swap(lines);
     return same;
 }
 

@@ -45,8 +45,9 @@ struct ViewLook {
 
 class SettledLines {
   public:
-    // Keeps what this pass found for the next one; returns the lines found as the last pass did.
-    std::vector<std::int32_t> Settle(const ViewLook& view, std::vector<LineLook> lines);
+    // Keeps what this pass found for the next one, handing back in lines what the last one found,
+    // whose room the next pass may use again; returns the lines found as the last pass did.
+    std::vector<std::int32_t> Settle(const ViewLook& view, std::vector<LineLook>& lines);
     // Forgets every line, so that the next pass compares them all.
     void Forget() { lines_.clear(); }
 
