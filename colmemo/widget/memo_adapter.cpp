@@ -81,7 +81,9 @@ void MemoAdapter::CopyText(std::int32_t from, std::int32_t to, char* buffer) con
 }
 
 void MemoAdapter::SetText(std::string_view bytes) {
-    memo_.setPlainText(mirror_.ToDocumentText(bytes));
+    // The mirror takes the lines as they are, instead of converting the document's back.
+    memo_.setPlainText(mirror_.PrepareText(bytes));
+    mirror_.DropPrepared();
 }
 
 void MemoAdapter::InsertText(std::int32_t index, std::string_view bytes) {

@@ -85,6 +85,7 @@ void MemoTextMirror::invalidateAll() {
 void MemoTextMirror::DocumentChanged(int position, int, int added) {
     startsValid_ = false;
     textValid_ = false;
+    if (adoptPrepared()) return;
     const auto oldCount = static_cast<std::int32_t>(lines_.size());
     const std::int32_t newCount = document_.blockCount();
     const QTextBlock first = document_.findBlock(position);
@@ -255,17 +256,72 @@ QString MemoTextMirror::ToDocumentText(std::string_view bytes) const {
     return out;
 }
 
-void MemoTextMirror::appendSegment(std::string_view bytes, QString& out) const {
+QString MemoTextMirror::PrepareText(std::string_view bytes) {
+    prepared_.clear();
+    preparedText_.clear();
+    preparedText_.reserve(static_cast<qsizetype>(bytes.size()));
+    size_t from = 0;
+    for (;;) {
+        const size_t lineEnd = bytes.find("\r\n", from);
+        const std::string_view segment =
+            bytes.substr(from, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - from);
+        Line& line = prepared_.emplace_back();
+        line.bytes = segment;
+        const auto start = preparedText_.size();
+        appendSegment(segment, preparedText_, &line.unitBytes);
+        line.unitBytes.push_back(static_cast<std::int32_t>(segment.size()));
+        // As a conversion back leaves them: no table where each unit is one byte.
+        bool oneBytePerUnit = segment.size() == static_cast<size_t>(preparedText_.size() - start);
+        for (size_t u = 0; oneBytePerUnit && u < line.unitBytes.size(); ++u)
+            oneBytePerUnit = line.unitBytes[u] == static_cast<std::int32_t>(u);
+        if (oneBytePerUnit) line.unitBytes.clear();
+        line.converted = true;
+        if (lineEnd == std::string_view::npos) break;
+        preparedText_ += QChar(u'\n');
+        from = lineEnd + 2;
+    }
+    return preparedText_;
+}
+
+void MemoTextMirror::DropPrepared() {
+    prepared_.clear();
+    preparedText_.clear();
+}
+
+bool MemoTextMirror::adoptPrepared() {
+    if (prepared_.empty() || static_cast<size_t>(document_.blockCount()) != prepared_.size()) return false;
+    // The document keeps its paragraph breaks as separators of their own.
+    const QString held = document_.toRawText();
+    if (held.size() != preparedText_.size()) return false;
+    const QChar* have = held.constData();
+    const QChar* want = preparedText_.constData();
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (have[i] != (want[i] == u'\n' ? QChar(QChar::ParagraphSeparator) : want[i])) return false;
+    lines_ = std::move(prepared_);
+    DropPrepared();
+    return true;
+}
+
+void MemoTextMirror::appendSegment(std::string_view bytes, QString& out,
+                                   std::vector<std::int32_t>* unitBytes) const {
     std::vector<std::int32_t> offsets;
     const QString text = codePage_.ToUnicode(bytes, &offsets);
+    if (unitBytes) unitBytes->reserve(static_cast<size_t>(text.size()) + 1);
+    qsizetype plainFrom = 0; // the units since the last structural one, appended at once
+    const auto appendPlain = [&](qsizetype to) {
+        out += QStringView(text).sliced(plainFrom, to - plainFrom);
+        if (unitBytes) unitBytes->insert(unitBytes->end(), offsets.begin() + plainFrom, offsets.begin() + to);
+    };
     for (qsizetype u = 0; u < text.size(); ++u) {
-        if (!isStructural(text[u].unicode())) {
-            out += text[u];
-            continue;
-        }
+        if (!isStructural(text[u].unicode())) continue;
+        appendPlain(u);
+        plainFrom = u + 1;
         // Each of these is one unit; its bytes run up to the next character's first byte.
-        for (std::int32_t b = offsets[static_cast<size_t>(u)]; b < offsets[static_cast<size_t>(u) + 1]; ++b)
+        for (std::int32_t b = offsets[static_cast<size_t>(u)]; b < offsets[static_cast<size_t>(u) + 1]; ++b) {
             out += QChar(static_cast<char16_t>(platform::EscapeBase +
                                                static_cast<unsigned char>(bytes[static_cast<size_t>(b)])));
+            if (unitBytes) unitBytes->push_back(b);
+        }
     }
+    appendPlain(text.size());
 }

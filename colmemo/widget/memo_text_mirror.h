@@ -63,6 +63,11 @@ class MemoTextMirror {
     // Bytes as document text: CR LF becomes a paragraph break, every other byte goes through the
     // code page.
     QString ToDocumentText(std::string_view bytes) const;
+    // The same for a text that is to replace the document's whole text: its lines are kept, and
+    // the change that leaves the document holding exactly that text takes them instead of
+    // converting the document's lines back, until DropPrepared.
+    QString PrepareText(std::string_view bytes);
+    void DropPrepared();
 
   private:
     struct Line {
@@ -75,7 +80,10 @@ class MemoTextMirror {
     void invalidateAll();
     void openCodePage();
     void ensureStarts() const;
-    void appendSegment(std::string_view bytes, QString& out) const;
+    // unitBytes, when given, receives per unit of the segment the byte its character starts at.
+    void appendSegment(std::string_view bytes, QString& out,
+                       std::vector<std::int32_t>* unitBytes = nullptr) const;
+    bool adoptPrepared();
 
     const QTextDocument& document_;
     int charset_;
@@ -86,4 +94,6 @@ class MemoTextMirror {
     mutable bool startsValid_ = false;
     mutable std::string text_;
     mutable bool textValid_ = false;
+    std::vector<Line> prepared_;
+    QString preparedText_;
 };
