@@ -22,7 +22,16 @@ QString cafEscaped() {
     return QStringLiteral("caf") + QChar(static_cast<char16_t>(platform::EscapeBase + 0xE9));
 }
 
-class MemoTextTest : public MemoTest {};
+class MemoTextTest : public MemoTest {
+  protected:
+    // The document's characters given again through the toolkit, so that the memo reads its text
+    // back from them instead of keeping the bytes it was given.
+    void readBackFromDocument() {
+        QString raw = memo.document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, QChar(u'\n'));
+        memo.setPlainText(raw);
+    }
+};
 
 TEST_F(MemoTextTest, ByteIndexesMapToTheToolkitsPositionsAndBack) {
     const struct {
@@ -57,9 +66,13 @@ TEST_F(MemoTextTest, ByteIndexesMapToTheToolkitsPositionsAndBack) {
     for (const auto& row : rows) {
         memo.SetFontCharset(row.charset);
         memo.SetText(row.text);
-        memo.SetSelStart(row.byte);
-        EXPECT_EQ(memo.textCursor().position(), row.position) << row.what;
-        EXPECT_EQ(memo.SelStart(), row.back) << row.what;
+        for (const bool readBack : {false, true}) {
+            if (readBack) readBackFromDocument();
+            memo.SetSelStart(row.byte);
+            EXPECT_EQ(memo.textCursor().position(), row.position)
+                << row.what << (readBack ? ", read back" : "");
+            EXPECT_EQ(memo.SelStart(), row.back) << row.what << (readBack ? ", read back" : "");
+        }
     }
     // Text read as UTF-8 whatever the font's character set says maps as UTF-8 does.
     memo.SetFontCharset(ansi);
@@ -125,6 +138,8 @@ TEST_F(MemoTextTest, AnyByteStringComesBackFromTheToolkitAsItWas) {
             memo.SetText(row.text);
             EXPECT_EQ(memo.Text(), row.text) << row.what << ", character set " << charset;
             EXPECT_EQ(memo.Platform().TextLength(), static_cast<std::int32_t>(row.text.size()));
+            readBackFromDocument();
+            EXPECT_EQ(memo.Text(), row.text) << row.what << ", character set " << charset << ", read back";
         }
     }
     memo.SetFontCharset(ansi);
@@ -132,6 +147,8 @@ TEST_F(MemoTextTest, AnyByteStringComesBackFromTheToolkitAsItWas) {
     for (const auto& row : rows) {
         memo.SetText(row.text);
         EXPECT_EQ(memo.Text(), row.text) << row.what << ", read as UTF-8";
+        readBackFromDocument();
+        EXPECT_EQ(memo.Text(), row.text) << row.what << ", read as UTF-8, read back";
         EXPECT_EQ(memo.Platform().TextLength(), static_cast<std::int32_t>(row.text.size()));
     }
     memo.SetEncoding(TextEncoding::FontCharset);
