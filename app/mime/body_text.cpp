@@ -11,6 +11,7 @@
 #include <gmime/gmime.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -101,13 +102,13 @@ std::string textOf(GMimePart& part, const std::string& fallbackCharset) {
 std::string unifiedLineEnds(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-            continue;
-        }
+    // The stretches between carriage returns go over whole.
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t cr = std::min(text.find('\r', from), text.size());
+        out.append(text.substr(from, cr - from));
+        if (cr == text.size()) break;
         out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        from = cr + (cr + 1 < text.size() && text[cr + 1] == '\n' ? 2 : 1);
     }
     return out;
 }
@@ -196,11 +197,13 @@ std::string withCrLf(std::string_view text) {
     if (text.back() == '\n') text.remove_suffix(1);
     std::string out;
     out.reserve(text.size() + text.size() / 32 + 2);
-    for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    for (std::size_t from = 0;;) {
+        const std::size_t lineEnd = std::min(text.find('\n', from), text.size());
+        out.append(text.substr(from, lineEnd - from));
+        out += "\r\n";
+        if (lineEnd == text.size()) return out;
+        from = lineEnd + 1;
     }
-    return out + "\r\n";
 }
 
 } // namespace
