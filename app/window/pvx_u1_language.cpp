@@ -14,6 +14,7 @@
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
+#include "platform/widgets/scrolling_menu.h"
 #include "platform/widgets/toolkit_language.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ void TForm1::FormShow(QObject*) {
 
     languageEntries_ = LanguageEntries(platform::ReadFileBytes(path));
     const size_t count = languageEntries_.size();
+    platform::MakeMenuScroll(*Language1);
     if (count <= LanguagePageSize) {
         addLanguageEntries(*Language1, 0, count);
         return;
@@ -97,6 +99,7 @@ void TForm1::FormShow(QObject*) {
         std::string title = languageEntries_[first];
         title.append(" - ").append(languageEntries_[last - 1]);
         QMenu* page = Language1->addMenu(platform::SystemText(title));
+        platform::MakeMenuScroll(*page);
         connect(page, &QMenu::aboutToShow, this, [this, page, first, last] {
             platform::Guarded([&] {
                 if (page->isEmpty()) addLanguageEntries(*page, first, last);

@@ -417,4 +417,32 @@ TEST_F(LanguageTest, ManyLanguagesGoIntoPagesWithOneMarkAcrossThem) {
     }
 }
 
+TEST_F(LanguageTest, AListTallerThanTheScreenStaysOnItAndScrolls) {
+    struct Case {
+        const char* catches;
+        int languages;
+        // The page opened; none for the submenu itself.
+        std::optional<int> page;
+    };
+    const Case cases[] = {
+        {"a submenu of 200 entries", 200, std::nullopt},
+        {"a page of 1000 entries", 1500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catches);
+        std::string file = "[Language]\r\nActual=L1\r\n";
+        for (int n = 1; n <= c.languages; ++n)
+            file += "[L" + std::to_string(n) + "]\r\n";
+        WriteBytes(path, file);
+        showWindow();
+        QMenu* menu = c.page ? form->Language1->actions().at(*c.page)->menu() : form->Language1;
+        menu->popup(QPoint(0, 0));
+        // The last entry made active is scrolled into view, not laid out in a column past the edge.
+        menu->setActiveAction(menu->actions().back());
+        EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(menu->actions().back())));
+        menu->hide();
+        form.reset();
+    }
+}
+
 } // namespace
