@@ -9,6 +9,10 @@
 
 namespace {
 
+constexpr std::string_view From = "From: ", Subject = "Subject: ", To = "To: ";
+// What a line can give: its longest name and a value up to the limit.
+constexpr size_t KeptLineLength = Subject.size() + HeaderValueLimit;
+
 // Sets value to the rest of line, up to the limit, when line begins with name.
 void takeHeader(std::string_view line, std::string_view name, std::string& value) {
     if (line.starts_with(name)) value = line.substr(name.size(), HeaderValueLimit);
@@ -22,12 +26,13 @@ MessageHeaders ReadMessageHeaders(platform::TextReader& message) {
 
     // The header block ends at its empty line, so body lines are never taken for headers.
     while (!message.atEnd()) {
-        const std::string line = message.readLine();
+        // A header line of any length costs no more memory than the value it can give.
+        const std::string line = message.readLineCut(KeptLineLength);
         if (line.empty()) break;
         // No line can begin with two of these names.
-        takeHeader(line, "From: ", headers.from);
-        takeHeader(line, "Subject: ", headers.subject);
-        takeHeader(line, "To: ", headers.to);
+        takeHeader(line, From, headers.from);
+        takeHeader(line, Subject, headers.subject);
+        takeHeader(line, To, headers.to);
     }
 
     headers.from = DecodeHeaderValue(headers.from);

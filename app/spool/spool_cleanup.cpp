@@ -4,6 +4,8 @@
 #include "app/spool/spool_lock.h"
 #include "platform/core/files.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -34,35 +36,60 @@ void writeCounterFor(const std::string& folder, std::int32_t kept) {
         platform::DeleteFile(CounterFilePath(folder));
 }
 
+// Calls betweenSlices every few milliseconds of deleting.
+class SliceClock {
+  public:
+    explicit SliceClock(const std::function<void()>& betweenSlices) : betweenSlices_(betweenSlices) {}
+    void tick() {
+        if (Clock::now() - sliceStart_ < Slice) return;
+        betweenSlices_();
+        sliceStart_ = Clock::now();
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto Slice = std::chrono::milliseconds(20);
+    const std::function<void()>& betweenSlices_;
+    Clock::time_point sliceStart_ = Clock::now();
+};
+
 } // namespace
 
-void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::milliseconds limit) {
+void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::milliseconds limit,
+                const std::function<void()>& betweenSlices) {
     SpoolLock lock = TakeSpoolLock(folder);
     counter = 0;
     counter = readCounterToClose(folder, limit);
-    for (const std::int32_t n : SpooledMessageNumbers(folder, 1, counter))
+    SliceClock slices(betweenSlices);
+    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter)) {
         deleteMessage(folder, n);
+        slices.tick();
+    }
     writeCounterFor(folder, 0);
     ReleaseSpoolLock(lock);
 }
 
 void CloseSpool(const std::string& folder, std::set<std::int32_t>& shown, std::int32_t lastShownNumber,
-                std::int32_t& counter, std::chrono::milliseconds limit) {
+                std::int32_t& counter, std::chrono::milliseconds limit,
+                const std::function<void()>& betweenSlices) {
     SpoolLock lock = TakeSpoolLock(folder);
     counter = 0;
     counter = readCounterToClose(folder, limit);
     if (counter < lastShownNumber) shown.clear();
     std::vector<std::int32_t> kept;
-    for (const std::int32_t n : SpooledMessageNumbers(folder, 1, counter)) {
+    SliceClock slices(betweenSlices);
+    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter)) {
         if (shown.count(n) == 0) {
             kept.push_back(n);
             continue;
         }
         deleteMessage(folder, n);
         shown.erase(n);
+        slices.tick();
     }
     // Every shown file is gone now: from here on the numbers name other messages.
     shown.clear();
+    std::sort(kept.begin(), kept.end());
     // In ascending order each file moves down into a number that is free by then.
     std::int32_t next = 0;
     for (const std::int32_t n : kept) {

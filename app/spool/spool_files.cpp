@@ -50,15 +50,52 @@ std::string TemporaryFolderOf(const std::string& folder) {
     return path;
 }
 
-std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
-                                                std::int32_t last) {
+namespace {
+
+// As far as numbers are looked up one by one from the start of a range. A folder's entries take
+// some 20 to 40 bytes of its size on the usual file systems, so this bounds their number from its
+// size alone; a few numbers are always looked up.
+std::int64_t lookupsFor(const std::string& folder) {
+    constexpr std::int64_t FolderBytesPerEntry = 32, AlwaysLookedUp = 64;
+    return std::max(AlwaysLookedUp, platform::FileSize(folder.empty() ? "/" : folder) / FolderBytesPerEntry);
+}
+
+// The numbers above `above` up to last that have a message file name, in the folder's order.
+std::vector<std::int32_t> scannedNumbers(const std::string& folder, std::int64_t above, std::int32_t last) {
     std::vector<std::int32_t> numbers;
     for (const std::string& name : platform::EntryNamesIn(folder)) {
         const std::optional<std::int32_t> n = messageNumberOf(name);
-        if (n && *n >= first && *n <= last) numbers.push_back(*n);
+        if (n && *n > above && *n <= last) numbers.push_back(*n);
     }
-    std::sort(numbers.begin(), numbers.end());
     return numbers;
+}
+
+} // namespace
+
+std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
+                                                std::int32_t last, std::size_t most) {
+    std::vector<std::int32_t> numbers;
+    if (first > last || most == 0) return numbers;
+    const std::int64_t lookedUpTo = std::min<std::int64_t>(last, first + lookupsFor(folder) - 1);
+    for (std::int64_t n = first; n <= lookedUpTo; ++n) {
+        const auto number = static_cast<std::int32_t>(n);
+        if (platform::KindOf(MessageFilePath(folder, number)) == platform::FileKind::Missing) continue;
+        numbers.push_back(number);
+        if (numbers.size() == most) return numbers;
+    }
+    if (lookedUpTo == last) return numbers;
+    std::vector<std::int32_t> rest = scannedNumbers(folder, lookedUpTo, last);
+    const std::size_t wanted = std::min(rest.size(), most - numbers.size());
+    std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(wanted), rest.end());
+    numbers.insert(numbers.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(wanted));
+    return numbers;
+}
+
+std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::int32_t first,
+                                               std::int32_t last) {
+    if (first > last) return {};
+    if (std::int64_t{last} - first < lookupsFor(folder)) return SpooledMessageNumbers(folder, first, last);
+    return scannedNumbers(folder, std::int64_t{first} - 1, last);
 }
 
 std::int32_t ReadCounter(const std::string& folder) {

@@ -5,7 +5,9 @@
 #include "platform/core/busy_wait.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +25,20 @@ std::string MessageFilePath(const std::string& folder, std::int32_t n);
 // that finding those of killed writers reads a small folder, not the whole spool.
 std::string TemporaryFolderOf(const std::string& folder);
 
-// The numbers from first to last, ascending, that have a message file name in the folder. Costs
-// in proportion to the folder's entries, not to the range: a counter far ahead of the files
-// another hand wrote must not make a poll or a clean-up try every number.
+// The numbers from first to last, ascending, that have a message file name in the folder; only the
+// lowest `most` of them when there are more. Costs in proportion to the smaller of the range and
+// the folder: numbers are looked up one by one as far as the folder's size could hold files (a
+// poll of a few new messages must not read a folder of thousands), and the rest of a range that
+// is larger than that is found by a scan of the folder's entries (a counter far ahead of the files
+// another hand wrote must not make a poll or a clean-up try every number).
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
-                                                std::int32_t last);
+                                                std::int32_t last,
+                                                std::size_t most = std::numeric_limits<std::size_t>::max());
+
+// The same numbers, all of them, in the order in which the folder stores them, where a scan finds
+// them: deleting many files costs least in that order.
+std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::int32_t first,
+                                               std::int32_t last);
 
 // The first whole number of the counter file; 0, touching nothing, when there is none (ENOENT).
 // A counter that is no regular file (a folder, a FIFO), that cannot be examined, or that is

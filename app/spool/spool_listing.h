@@ -4,8 +4,11 @@
 // lock is released on every way out.
 #include "app/spool/message_headers.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 // Where the poll stands in the spool's numbering.
@@ -19,6 +22,16 @@ struct ListingPosition {
 // Called once per new message, in number order, while the spool lock is held.
 using ListMessage = std::function<void(std::int32_t number, const MessageHeaders& headers)>;
 
+// How much one poll lists at most: a spool of many new messages is listed in slices, between
+// which the window paints and answers. A slice ends after this many message files, or after the
+// first message that ends past the time.
+struct ListingSlice {
+    std::size_t messages = std::numeric_limits<std::size_t>::max();
+    std::chrono::steady_clock::duration time = std::chrono::steady_clock::duration::max();
+};
+
+enum class Listing { Complete, MoreToList };
+
 // Called when the counter lies below the last shown number (no counter reads as 0): another window
 // emptied the spool since the last poll, and nothing listed is in it any more.
 using SpoolEmptied = std::function<void()>;
@@ -29,6 +42,9 @@ using SpoolEmptied = std::function<void()>;
 // message file numbered between them with its headers as scan reads them, then leaves
 // lastShownNumber at the counter. A number counts as handled once it is read, so that a file that
 // cannot be read is reported once and the messages listed before it are never listed twice;
-// numbers without a file are handled without a look.
-void ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
-                     const SpoolEmptied& emptied, const HeaderScan& scan = ReadMessageHeaders);
+// numbers without a file are handled without a look. When the slice ends first, lastShownNumber
+// stays at the last message listed and the result is MoreToList: the next poll goes on from
+// there, exactly as if this one had listed further.
+Listing ListNewMessages(const std::string& folder, ListingPosition position, const ListMessage& list,
+                        const SpoolEmptied& emptied, const ListingSlice& slice = {},
+                        const HeaderScan& scan = ReadMessageHeaders);

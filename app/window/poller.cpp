@@ -13,12 +13,15 @@
 #include "platform/codepage/system_text.h"
 #include "platform/widgets/announcement.h"
 #include "platform/widgets/file_watch.h"
+#include "platform/widgets/first_expose.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,28 +42,72 @@ void showCells(QTreeWidgetItem& row, const platform::CodePage& codePage) {
 
 } // namespace
 
+namespace {
+
+// Changes of the counter that come closer together than this share one poll: a burst of
+// deliveries meets a handful of polls, not one each.
+constexpr int QuietBeforePollMs = 2;
+// A poll asked for waits no longer than this, however long the burst goes on.
+constexpr int LongestPollWaitMs = 20;
+// A poll of many new messages lists them in slices of this much, with the window's events (its
+// paint, a ping, Escape) handled between them.
+const ListingSlice PollSlice{2000, std::chrono::milliseconds(40)};
+
+} // namespace
+
 void TForm1::Timer1Timer(QObject*) {
     // Stopped for the whole poll, so no second poll starts while this one waits for the spool
     // lock; the lock is released before the error dialog opens, which leaves the polls going on.
     Timer1->stop();
+    listingUnfinished_ = false;
     pollGuard_.run([this] { pollSpool(); });
     if (closeStarted_) return;
     Timer1->start();
-    // From the first tick on: a poll while the window is still being mapped keeps a window
-    // manager (openbox) from activating the window when asked to at once.
-    if (auto* watch = findChild<platform::FileChangeWatch*>()) watch->setEnabled(true);
+    watchChanges();
+    // The next slice as soon as the events that wait are handled.
+    if (listingUnfinished_) {
+        askedPoll_->start(0);
+    } else if (askedDuringPoll_) {
+        askedDuringPoll_ = false;
+        askForPoll();
+    }
 }
 
 void TForm1::watchCounterFile() {
-    // Timer1 is stopped while a poll runs and once the window closes: a change then starts no
-    // second poll, and the poll that runs reads the counter after the change anyway.
     auto* watch = new platform::FileChangeWatch(
-        Folder(), std::string(CounterFileName),
-        [this] {
-            if (Timer1->isActive()) Timer1Timer(Timer1);
-        },
-        this);
+        Folder(), std::string(CounterFileName), [this] { askForPoll(); }, this);
     watch->setEnabled(false);
+    // The first poll as soon as the window is on the screen, not at the first tick. Not before: a
+    // poll while a window manager still maps the window kept it from activating the window when
+    // asked to.
+    platform::CallWhenFirstExposed(*this, [this] {
+        if (Timer1->isActive()) Timer1Timer(Timer1);
+    });
+}
+
+void TForm1::watchChanges() {
+    if (auto* watch = findChild<platform::FileChangeWatch*>()) watch->setEnabled(true);
+}
+
+void TForm1::askForPoll() {
+    if (!askedPoll_->isActive()) {
+        pollAskedAt_.start();
+        askedPoll_->start(QuietBeforePollMs);
+        return;
+    }
+    // Still waiting: the quiet starts again, up to the bound.
+    const qint64 left = LongestPollWaitMs - pollAskedAt_.elapsed();
+    askedPoll_->start(static_cast<int>(std::clamp<qint64>(left, 0, QuietBeforePollMs)));
+}
+
+void TForm1::runAskedPoll() {
+    if (closeStarted_) return;
+    // Timer1 stands still while a poll runs (waiting for the spool lock): this one follows it.
+    if (!Timer1->isActive()) {
+        askedDuringPoll_ = true;
+        return;
+    }
+    Timer1Timer(Timer1);
 }
 
 platform::CodePage TForm1::rowCodePage() const {
@@ -80,14 +127,15 @@ void TForm1::pollSpool() {
             return ReadMimeMessageHeaders(message, fallbackCharset);
         };
     bool listed = false;
-    ListNewMessages(
+    const Listing listing = ListNewMessages(
         Folder(), {MessageCount, LastShownNumber},
         [&](std::int32_t number, const MessageHeaders& headers) {
             addMessageRow(number, headers, listCodePage);
             Panel1->setText(platform::SystemText(NoteText(NoteTemplate, number)));
             listed = true;
         },
-        [this] { forgetListedMessages(); }, scan);
+        [this] { forgetListedMessages(); }, PollSlice, scan);
+    listingUnfinished_ = listing == Listing::MoreToList;
     // Once per poll, with the note's last text: a screen reader would cut each row's off anyway.
     if (listed) mailNews_->announce(Panel1->text());
 }

@@ -58,6 +58,9 @@ TForm1::TForm1(StartupState startup) : QWidget(nullptr, ToolWindowFlags), startu
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    askedPoll_ = new QTimer(this);
+    askedPoll_->setSingleShot(true);
+    connect(askedPoll_, &QTimer::timeout, this, [this] { runAskedPoll(); });
 
     FontDialog1.font = {QFont(QStringLiteral("MS Sans Serif"), 8), clWindowText, 1};
 

@@ -9,12 +9,14 @@
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/screen_placement.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 struct MessageHeaders;
 class QAction;
@@ -160,8 +162,8 @@ class TForm1 : public QWidget {
   private:
     // FormShow runs on the first showing only.
     bool formShown_ = false;
-    // The radio group of the language entries.
-    QActionGroup* languageEntries_ = nullptr;
+    // The radio groups of the language entries, one per page of the submenu.
+    std::vector<QActionGroup*> languageGroups_;
 
     void pollSpool();
     // Empties the list and the note when another window has emptied the spool.
@@ -169,9 +171,14 @@ class TForm1 : public QWidget {
     // The display instance deletes what it listed and keeps the rest; a run without arguments
     // empties the spool.
     void cleanUpSpool();
-    // Polls as soon as another process raises the counter, between Timer1's ticks, from the first
-    // tick on.
+    // Polls as soon as the window is on the screen, and soon after another process raises the
+    // counter, between Timer1's ticks, from then on.
     void watchCounterFile();
+    // Lets the counter's changes ask for polls.
+    void watchChanges();
+    // A change of the counter: a poll soon, shared with the changes that follow closely.
+    void askForPoll();
+    void runAskedPoll();
     void addMessageRow(std::int32_t number, const MessageHeaders& headers,
                        const platform::CodePage& codePage);
     void createPanes();
@@ -203,6 +210,13 @@ class TForm1 : public QWidget {
     std::uint64_t viewerClicks_ = 0;
     // FormClose began: the poll's timer stays stopped from then on.
     bool closeStarted_ = false;
+    // The one poll that changes of the counter asked for, while it waits; and since when.
+    QTimer* askedPoll_ = nullptr;
+    QElapsedTimer pollAskedAt_;
+    // A change asked for a poll while one ran: it asks again when that one ends.
+    bool askedDuringPoll_ = false;
+    // The last poll listed a slice of the new messages: the next slice follows at once.
+    bool listingUnfinished_ = false;
     // The listed numbers whose files a failed close has not deleted yet; taken from the rows at
     // the first close.
     std::optional<std::set<std::int32_t>> listedAtClose_;

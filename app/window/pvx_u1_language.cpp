@@ -22,11 +22,15 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 constexpr int ColumnCount = 3;
+
+// Entries of the language submenu beyond this many go into pages of this many each.
+constexpr size_t LanguagePageSize = 1000;
 
 // The targets of the captions after the three columns, in the order of the key table.
 std::array<QAction*, CaptionKeys.size() - ColumnCount> menuCaptionTargets(TForm1& form) {
@@ -84,25 +88,43 @@ void TForm1::FormShow(QObject*) {
     platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
-    if (!languageEntries_) languageEntries_ = new QActionGroup(this);
-    for (const std::string& entryText : LanguageEntries(platform::ReadFileBytes(path))) {
+    const std::vector<std::string> entries = LanguageEntries(platform::ReadFileBytes(path));
+    // A menu and an action group each look through all their entries for every one added: a
+    // long list goes into pages of its own, so that building it stays linear in the file.
+    const bool paged = entries.size() > LanguagePageSize;
+    QMenu* page = Language1;
+    QActionGroup* group = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& entryText = entries[i];
+        if (i % LanguagePageSize == 0) {
+            if (paged) {
+                std::string title = entryText;
+                title.append(" - ").append(entries[std::min(entries.size(), i + LanguagePageSize) - 1]);
+                page = Language1->addMenu(platform::SystemText(title));
+            }
+            group = new QActionGroup(this);
+            languageGroups_.push_back(group);
+        }
         auto* entry = new QAction(platform::SystemText(entryText), this);
         entry->setData(QByteArray::fromStdString(entryText));
         entry->setCheckable(true);
         // Checked before it joins the group, so that the entries made before keep their marks.
         entry->setChecked(entryText == LanguageName);
-        languageEntries_->addAction(entry);
+        group->addAction(entry);
         connect(entry, &QAction::triggered, this,
                 [this, entry] { platform::Guarded([&] { NyelvClick(entry); }); });
-        Language1->addAction(entry);
+        page->addAction(entry);
     }
 }
 
 void TForm1::NyelvClick(QObject* Sender) {
     auto* entry = qobject_cast<QAction*>(Sender);
     if (!entry) return;
-    // One group: checking this entry clears the mark of the others.
+    // Checking this entry clears the mark of the others: of its own page's group at once.
     entry->setChecked(true);
+    for (QActionGroup* group : languageGroups_)
+        if (group != entry->actionGroup() && group->checkedAction())
+            group->checkedAction()->setChecked(false);
     ApplyLanguage(entryName(*entry));
 }
 

@@ -9,9 +9,20 @@
 #include "platform/widgets/input_pause.h"
 #include "platform/widgets/report_list.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cerrno>
+
+namespace {
+
+// A big spool takes a while: the window paints and answers pings meanwhile, and takes no input,
+// with the spool lock held to the end.
+void answerWhileCleaningUp() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 void TForm1::cleanUpSpool() {
     try {
@@ -19,7 +30,7 @@ void TForm1::cleanUpSpool() {
         // that reads the counter again empties the spool, as a run without arguments does. A read
         // that failed says nothing of the numbers, and unlisted messages stay.
         if (startup_.args.empty() || counterDamaged_) {
-            EmptySpool(Folder(), MessageCount, startup_.busyWaitLimit);
+            EmptySpool(Folder(), MessageCount, startup_.busyWaitLimit, answerWhileCleaningUp);
             return;
         }
         if (!listedAtClose_) {
@@ -27,7 +38,8 @@ void TForm1::cleanUpSpool() {
             for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
                 listedAtClose_->insert(ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
         }
-        CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount, startup_.busyWaitLimit);
+        CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount, startup_.busyWaitLimit,
+                   answerWhileCleaningUp);
     } catch (const UnreadableCounter& error) {
         // Shown once; a counter that stays unreadable must not keep the user from closing the
         // window, which then leaves the spool as it is.

@@ -21,6 +21,7 @@
 #include "colmemo/widget/memo_adapter.h"
 #include "colmemo/widget/memo_canvas.h"
 #include "colmemo/widget/memo_lines.h"
+#include "colmemo/widget/settled_lines.h"
 #include "colmemo/widget/shown_colors.h"
 
 #include <QPlainTextEdit>
@@ -149,6 +150,7 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     // What the passes colored on the screen. A full pass outside a paint has the pixels painted
     // again whose colors it changes, so that the screen stays as a fresh paint would leave it.
     colmemo::ShownColors shown_;
+    colmemo::SettledLines settled_;
     bool settlePending_ = false;
 
   protected:
@@ -181,8 +183,12 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     bool resolveRuns();
     // Outside a paint: wanted, when given, receives what a paint would color; otherwise the
     // pieces are marked for repainting.
+    // settledLines (ascending) are lines outside a paint whose pieces need no placing.
     void drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
-                  colmemo::ShownColors* wanted);
+                  colmemo::ShownColors* wanted, const std::vector<std::int32_t>& settledLines);
+    // The visible lines as they look now, for the settled lines.
+    std::vector<colmemo::LineLook> lineLooks(bool withRuns) const;
+    QRect lineRows(qreal top, qreal lineHeight) const;
     QRegion selectionPixels(std::int32_t selStart, std::int32_t selLength) const;
     void redrawCaret(QPainter& painter, const QRegion& drawn);
     void changeRepaint();

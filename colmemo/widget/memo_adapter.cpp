@@ -26,7 +26,8 @@ QTextLine lineOfUnit(const QTextLayout* layout, int unit) {
 MemoAdapter::PassScope::PassScope(const MemoAdapter& adapter) : adapter_(adapter) {
     const QTextBlock first = adapter.memo_.firstVisibleBlock();
     if (first.isValid())
-        adapter.pass_.emplace(PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, first});
+        adapter.pass_.emplace(
+            PassGeometry{first.blockNumber(), adapter.memo_.contentOffset(), {0}, {}, first});
 }
 
 MemoAdapter::PassScope::~PassScope() {
@@ -40,13 +41,13 @@ MemoAdapter::BlockPlace MemoAdapter::placeOf(const QTextBlock& block) const {
         QAbstractTextDocumentLayout* blocks = memo_.document()->documentLayout();
         PassGeometry& pass = *pass_;
         const auto index = static_cast<size_t>(block.blockNumber() - pass.first);
-        while (pass.tops.size() <= index && pass.last.isValid()) {
-            pass.tops.push_back(pass.tops.back() + blocks->blockBoundingRect(pass.last).height());
+        while (pass.rects.size() <= index && pass.last.isValid()) {
+            pass.rects.push_back(blocks->blockBoundingRect(pass.last));
+            pass.tops.push_back(pass.tops.back() + pass.rects.back().height());
             pass.last = pass.last.next();
         }
-        if (index < pass.tops.size())
-            geometry =
-                blocks->blockBoundingRect(block).translated(pass.offset + QPointF(0, pass.tops[index]));
+        if (index < pass.rects.size())
+            geometry = pass.rects[index].translated(pass.offset + QPointF(0, pass.tops[index]));
     }
     // Blocks above the first visible one, and any that the walk down did not reach.
     if (!geometry) geometry = memo_.blockBoundingGeometry(block).translated(memo_.contentOffset());
@@ -97,6 +98,15 @@ QPointF MemoAdapter::CharPos(std::int32_t index) const {
     const QTextLine textLine = lineOfUnit(place.layout, unit);
     if (!textLine.isValid()) return place.geometry.topLeft();
     return {place.geometry.left() + textLine.cursorToX(unit), place.geometry.top() + textLine.y()};
+}
+
+qreal MemoAdapter::CharTop(std::int32_t index) const {
+    if (index < 0 || index >= TextLength()) return -1;
+    const std::int32_t line = LineOfChar(index);
+    const BlockPlace place = placeOf(memo_.document()->findBlockByNumber(line));
+    const QTextLine textLine =
+        lineOfUnit(place.layout, mirror_.UnitAtOrBefore(line, index - LineStart(line)));
+    return place.geometry.top() + (textLine.isValid() ? textLine.y() : 0);
 }
 
 MemoAdapter::CharAtPointResult MemoAdapter::CharAtPoint(QPoint point) const {

@@ -47,6 +47,8 @@ class MemoAdapter {
 
     // The top-left corner of the character at index; (-1, -1) when index is past the text.
     QPointF CharPos(std::int32_t index) const;
+    // Its top alone, which needs no look at the characters before it on the line.
+    qreal CharTop(std::int32_t index) const;
     struct CharAtPointResult {
         std::int32_t Index; // of the character whose cell holds the point, or of its line's end
         std::int32_t Line;
@@ -101,10 +103,11 @@ class MemoAdapter {
     std::int32_t byteIndex(int documentPosition) const;
 
     struct PassGeometry {
-        int first;               // the first visible block
-        QPointF offset;          // of the content in the viewport
-        std::vector<qreal> tops; // of the blocks from first on, relative to first's top
-        QTextBlock last;         // the block of tops.back()
+        int first;                 // the first visible block
+        QPointF offset;            // of the content in the viewport
+        std::vector<qreal> tops;   // of the blocks from first on, relative to first's top
+        std::vector<QRectF> rects; // their bounding rectangles, as the document's layout gives them
+        QTextBlock last;           // the block of tops.back()
     };
 
     TColorMemo& memo_;

@@ -56,11 +56,68 @@ void TColorMemo::runPass(bool onlyCaretLine) {
     if (range.FromPos < 0 || range.Limit < range.FromPos || range.Limit >= TextCapacity) return;
     TextBuffer[static_cast<size_t>(range.Limit)] = '\0';
     collectRecords(range, selStart, selLength);
-    // A full pass outside a paint repaints what changes color, gone colors included.
+    // A full pass outside a paint repaints what changes color, gone colors included: on the lines
+    // that it does not find as the last such pass did.
     colmemo::ShownColors wanted;
     const bool compare = !onlyCaretLine && !Painting();
-    if (resolveRuns()) drawRuns(lineHeight, selStart, selLength, compare ? &wanted : nullptr);
-    if (compare) viewport()->update(shown_.Differences(wanted));
+    const bool runs = resolveRuns();
+    std::vector<std::int32_t> settledLines;
+    QRegion settledRows;
+    if (compare && OnDrawKey) {
+        // A handler draws where it likes: every line is compared.
+        settled_.Forget();
+    } else if (compare) {
+        const colmemo::ViewLook view{contentOffset(), viewport()->size(), font(), color_,
+                                     hotSpot_.Underlined};
+        std::vector<colmemo::LineLook> looks = lineLooks(runs);
+        std::vector<QRect> rows;
+        rows.reserve(looks.size());
+        for (const colmemo::LineLook& look : looks)
+            rows.push_back(lineRows(look.top, lineHeight));
+        const std::int32_t firstLine = looks.empty() ? 0 : looks.front().line;
+        settledLines = settled_.Settle(view, std::move(looks));
+        for (const std::int32_t line : settledLines)
+            settledRows += rows[static_cast<size_t>(line - firstLine)];
+    }
+    if (runs) drawRuns(lineHeight, selStart, selLength, compare ? &wanted : nullptr, settledLines);
+    if (compare) viewport()->update(shown_.Differences(wanted) - settledRows);
+}
+
+QRect TColorMemo::lineRows(qreal top, qreal lineHeight) const {
+    // Rounded as the cells of a piece are.
+    return QRect(0, qRound(top), viewport()->width(), qRound(top + lineHeight) - qRound(top));
+}
+
+std::vector<colmemo::LineLook> TColorMemo::lineLooks(bool withRuns) const {
+    std::vector<colmemo::LineLook> looks;
+    const int bottom = viewport()->height();
+    for (std::int32_t line = adapter_.FirstVisibleLine(); line < mirror_.BlockCount(); ++line) {
+        const std::int32_t start = adapter_.LineStart(line);
+        // An empty last line has no place of its own to tell; it is always compared.
+        if (start >= adapter_.TextLength()) break;
+        const qreal top = adapter_.CharTop(start);
+        if (top >= bottom) break;
+        looks.push_back({line, std::string(mirror_.LineBytes(line)), top, {}});
+    }
+    if (!withRuns || looks.empty()) return looks;
+    const std::int32_t firstLine = looks.front().line;
+    const std::int32_t lastLine = looks.back().line;
+    for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
+        const TKeyDescr run = KeyList[i];
+        if (run.KeyStart == VacantKeyStart) break;
+        if (run.KeyStart < 0) continue;
+        const std::int32_t runFirstLine = adapter_.LineOfChar(run.KeyStart);
+        const std::int32_t runLastLine = adapter_.LineOfChar(run.KeyEnd);
+        for (std::int32_t line = std::max(runFirstLine, firstLine); line <= std::min(runLastLine, lastLine);
+             ++line) {
+            const std::int32_t start = adapter_.LineStart(line);
+            const std::int32_t first = std::max(run.KeyStart, start) - start;
+            const std::int32_t last = std::min(run.KeyEnd - start, mirror_.LineLength(line) - 1);
+            looks[static_cast<size_t>(line - firstLine)].runs.push_back(
+                {first, last, run.KeyColor, run.ZOrder, runFirstLine != runLastLine});
+        }
+    }
+    return looks;
 }
 
 void TColorMemo::copyTextToBuffer() {
@@ -90,8 +147,8 @@ TColorMemo::ScanRange TColorMemo::linesToScan(bool onlyCaretLine, qreal lineHeig
     const int bottom = adapter_.ClientRect().bottom() + 1;
     for (std::int32_t line = first; line < first + count; ++line) {
         const std::int32_t start = adapter_.LineStart(line);
-        const QPointF at = adapter_.CharPos(start);
-        if (at.y() >= 0 && at.y() + lineHeight <= bottom) continue;
+        const qreal top = adapter_.CharTop(start);
+        if (top >= 0 && top + lineHeight <= bottom) continue;
         return {fromPos, std::max(start, fromPos)};
     }
     const std::int32_t last = count <= 0 ? static_cast<std::int32_t>(scanStart) : first + count - 1;

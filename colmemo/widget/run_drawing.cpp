@@ -95,7 +95,7 @@ QRegion TColorMemo::selectionPixels(std::int32_t selStart, std::int32_t selLengt
 }
 
 void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t selLength,
-                          colmemo::ShownColors* wanted) {
+                          colmemo::ShownColors* wanted, const std::vector<std::int32_t>& settledLines) {
     PieceDrawing drawing{Canvas.Painter(),           viewport(), QRegion(), QRegion(),
                          platform::ToQColor(color_), font(),     wanted,    QRegion()};
     if (drawing.painter) {
@@ -103,6 +103,16 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
         drawing.painted = drawing.painter->hasClipping() ? drawing.painter->clipRegion() : viewport()->rect();
         drawing.keepOut = selectionPixels(selStart, selLength);
     }
+
+    // The pieces of a line need no placing in a paint that does not touch the line's rows (its top
+    // tells without a look at its characters), nor outside a paint on a settled line.
+    const QRect paintedRows = drawing.painted.boundingRect();
+    const auto outsidePaint = [&](std::int32_t line) {
+        if (!drawing.painter) return std::binary_search(settledLines.begin(), settledLines.end(), line);
+        const qreal top = adapter_.CharTop(adapter_.LineStart(line));
+        // A pixel to spare either way for the rounding of the cells.
+        return top + lineHeight + 1 < paintedRows.top() || top - 1 > paintedRows.bottom() + 1;
+    };
 
     for (std::int32_t i = 0; i < KeyList.Count(); ++i) {
         const TKeyDescr run = KeyList[i];
@@ -117,6 +127,7 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
                 const std::int32_t start = adapter_.LineStart(line);
                 const std::int32_t first = std::max(run.KeyStart, start) - start;
                 const std::int32_t last = std::min(run.KeyEnd, start + mirror_.LineLength(line) - 1) - start;
+                if (outsidePaint(line)) continue;
                 if (const auto piece = adapter_.PieceOf(line, first, last))
                     drawPiece(drawing, *piece, color, PieceLook::Plain);
             }
@@ -125,9 +136,11 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
         const std::int32_t start = adapter_.LineStart(firstLine);
         const std::int32_t first = run.KeyStart - start;
         const std::int32_t last = std::min(run.KeyEnd - start, mirror_.LineLength(firstLine) - 1);
+        const bool drawnByHandler = run.IsKeyword == 1 && OnDrawKey;
+        if (!drawnByHandler && outsidePaint(firstLine)) continue;
         const auto piece = adapter_.PieceOf(firstLine, first, last);
         if (!piece) continue;
-        if (run.IsKeyword == 1 && OnDrawKey) {
+        if (drawnByHandler) {
             // The handler draws the key itself.
             const int keyLength = last - first + 1;
             const std::string key(mirror_.LineBytes(firstLine).substr(static_cast<size_t>(first),

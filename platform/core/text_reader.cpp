@@ -84,6 +84,22 @@ std::string TextReader::readLine() {
     return line;
 }
 
+std::string TextReader::readLineCut(size_t limit) {
+    std::string line;
+    for (;;) {
+        const size_t stop = text_.find(Cr, pos_);
+        const size_t lineEnd = stop != std::string::npos && stop < end_ ? stop : end_;
+        if (line.size() < limit) line.append(text_, pos_, std::min(lineEnd - pos_, limit - line.size()));
+        // Past what was scanned, so that the next pull may give it up.
+        pos_ = lineEnd;
+        if (lineEnd < end_) {
+            skipLineEnd();
+            return line;
+        }
+        if (!pull()) return line;
+    }
+}
+
 std::string TextReader::readMailLine(std::size_t limit) {
     std::string line;
     while (has(0)) {

@@ -26,6 +26,9 @@ class TextReader {
 
     // The next line without its line end; empty at the end of the text.
     std::string readLine();
+    // The same line, of which only the first limit bytes are kept: the rest is read and dropped
+    // as it streams, so a line of any length holds no more than the limit and one piece.
+    std::string readLineCut(size_t limit);
 
     // The next line of mail, whose lines end at LF, CR LF or CR, without its line end; of a
     // longer line only its first limit characters, the rest skipped unread into memory. Empty at

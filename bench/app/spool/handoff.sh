@@ -3,7 +3,7 @@
 # standard input) against cat of it into a file, measured side by side in one run: single runs
 # one after the other, then 1000 runs started at once. Another process holds the
 # display instance's mutex, so every run only hands its message over, as behind a running window.
-# Usage: bench/spool/handoff.sh [build folder, default build]
+# Usage: bench/app/spool/handoff.sh [build folder, default build]
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)

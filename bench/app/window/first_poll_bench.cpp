@@ -94,6 +94,8 @@ int measureRows(const char* distFolder, bool withIcons) {
         form.Timer1->stop();
         const long before = residentKilobytes();
         form.Timer1Timer(form.Timer1);
+        while (form.ListView1->topLevelItemCount() < MessageCountInSpool)
+            QCoreApplication::processEvents();
         form.Timer1->stop();
         grown = residentKilobytes() - before;
         rows = form.ListView1->topLevelItemCount();
@@ -155,6 +157,9 @@ int main(int argc, char** argv) {
         LastShownNumber = 0;
         const auto start = Clock::now();
         form.Timer1Timer(form.Timer1);
+        // A poll of many lists in slices, one after the other as the loop comes round.
+        while (form.ListView1->topLevelItemCount() < MessageCountInSpool)
+            QCoreApplication::processEvents();
         poll.push_back(secondsSince(start));
         form.Timer1->stop();
         cat.push_back(timeCat(files));

@@ -1,6 +1,8 @@
 // Peak resident memory of a delivering run (by path and from standard input) and of the display
-// instance's first poll, for a 100 MB message next to a 4 KB one, measured side by side in one
-// run. The work is bounded: the copy goes in pieces, and the poll reads only the header.
+// instance's first poll, for a 100 MB message next to a 4 KB one, and of the poll of a message
+// whose header holds one line of 500 MB, measured side by side in one run. The work is bounded:
+// the copy goes in pieces, and the poll reads only the header, cut at its limit as it streams.
+// `--quick` takes a header line of 50 MB.
 #include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
 #include "platform/widgets/report_list.h"
@@ -39,6 +41,17 @@ int pollOnce(int argc, char** argv, const std::string& folder) {
     return form.ListView1->topLevelItemCount() == 1 ? 0 : 1;
 }
 
+// A spool of one message whose Subject line holds size bytes.
+void writeSpooledHeaderLine(const BenchProgramFolder& folder, size_t size) {
+    std::ofstream out(folder.file("email1.msg"), std::ios::binary);
+    out << "-1\r\nFrom: Sender <sender@example.org>\r\nSubject: ";
+    const std::string piece(1024 * 1024, 'a');
+    for (size_t written = 0; written < size; written += piece.size())
+        out << piece;
+    out << "\r\nTo: you@example.org\r\n\r\nbody\r\n";
+    std::ofstream(folder.file("msgno.txt"), std::ios::binary) << "1\r\n";
+}
+
 struct Peak {
     long deliverByPath, deliverFromInput, poll;
 };
@@ -73,11 +86,17 @@ Peak measure(BenchProgramFolder& folder, const std::string& self, size_t size) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "poll") return pollOnce(argc, argv, argv[2]);
+    const size_t headerLine =
+        (argc > 1 && std::string(argv[1]) == "--quick" ? 50 : 500) * size_t{1024 * 1024};
     BenchProgramFolder folder(PVX_PLOVIX);
     folder.holdInstanceMutex();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const Peak small = measure(folder, self, 4 * 1024);
     const Peak large = measure(folder, self, 100 * 1024 * 1024);
+    folder.emptySpool();
+    writeSpooledHeaderLine(folder, headerLine);
+    const long headerPoll = peakKilobytes(folder, {self, "poll", folder.path()});
+    folder.emptySpool();
     std::printf("peak resident memory         4 KB message   100 MB message\n");
     std::printf("delivering run by path       %8.1f MB     %8.1f MB   (target under 20 MB)\n",
                 small.deliverByPath / 1024.0, large.deliverByPath / 1024.0);
@@ -85,5 +104,8 @@ int main(int argc, char** argv) {
                 small.deliverFromInput / 1024.0, large.deliverFromInput / 1024.0);
     std::printf("display instance's poll      %8.1f MB     %8.1f MB   (difference %.1f MB)\n",
                 small.poll / 1024.0, large.poll / 1024.0, (large.poll - small.poll) / 1024.0);
+    std::printf("display instance's poll of a %zu MB header line: %.1f MB  (difference to 4 KB %.1f MB, "
+                "target 20 MB)\n",
+                headerLine >> 20, headerPoll / 1024.0, (headerPoll - small.poll) / 1024.0);
     return 0;
 }

@@ -84,6 +84,8 @@ double timeEscapeToEnd(const std::string& folder, int& rows) {
     state.displayInstance = true;
     auto form = std::make_unique<TForm1>(std::move(state));
     form->Timer1Timer(form->Timer1);
+    while (form->ListView1->topLevelItemCount() < MessageCountInSpool)
+        QCoreApplication::processEvents();
     rows = form->ListView1->topLevelItemCount();
     QObject::connect(form.get(), &TForm1::Closed, qApp, &QCoreApplication::quit);
     form->show();

@@ -1,6 +1,7 @@
 // The colored memo against the toolkit's plain text edit, side by side in one run: a full repaint
 // of a 30000-byte reply full of quotes, and a typed character (the caret-line pass and the paint
-// that follows). Each pair is timed alternately in the same loop and reported as a ratio.
+// that follows). Each pair is timed alternately in the same loop and reported as a ratio; the typed
+// character also by the thread's processor time, which a loaded machine does not disturb.
 #include "colmemo/widget/color_memo.h"
 
 #include <QApplication>
@@ -11,12 +12,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of this thread, which the user-interface thread spends on the edit whatever
+// else the machine runs: the ratio that holds on a loaded machine too.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static time_point now() {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+    }
+};
 
 // A reply of exactly 30000 bytes: a greeting, then paragraphs of quoted lines (some quoted twice)
 // with the answers between them, lines of about 70 characters.
@@ -144,6 +158,8 @@ void TypedCharacter(benchmark::State& state) {
     edits.memo->caretLinePassCount = 0;
     Clock::duration plain{};
     Clock::duration memo{};
+    ThreadCpuClock::duration plainCpu{};
+    ThreadCpuClock::duration memoCpu{};
     Clock::duration typedPaintPasses{};
     int typedPaintPassCount = 0;
     for (auto _ : state) {
@@ -151,11 +167,13 @@ void TypedCharacter(benchmark::State& state) {
             const Clock::duration passesBefore = edits.memo->paintPasses;
             const int countBefore = edits.memo->paintPassCount;
             const auto start = Clock::now();
+            const auto cpuStart = ThreadCpuClock::now();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QApplication::sendEvent(edit, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QApplication::sendEvent(edit, &release);
             QApplication::processEvents();
+            (edit == edits.plain ? plainCpu : memoCpu) += ThreadCpuClock::now() - cpuStart;
             (edit == edits.plain ? plain : memo) += Clock::now() - start;
             typedPaintPasses += edits.memo->paintPasses - passesBefore;
             typedPaintPassCount += edits.memo->paintPassCount - countBefore;
@@ -164,6 +182,12 @@ void TypedCharacter(benchmark::State& state) {
         }
     }
     report(state, plain, memo, "plain_us", "memo_us");
+    const double iterations = static_cast<double>(state.iterations());
+    const double plainCpuUs = std::chrono::duration<double, std::micro>(plainCpu).count() / iterations;
+    const double memoCpuUs = std::chrono::duration<double, std::micro>(memoCpu).count() / iterations;
+    state.counters["plain_cpu_us"] = plainCpuUs;
+    state.counters["memo_cpu_us"] = memoCpuUs;
+    state.counters["cpu_ratio"] = memoCpuUs / plainCpuUs;
     // The full pass of the paint that follows the typed character.
     state.counters["paint_pass_us"] = std::chrono::duration<double, std::micro>(typedPaintPasses).count() /
                                       std::max(1, typedPaintPassCount);

@@ -39,6 +39,9 @@ const std::vector<Case> Cases = {
      "1\r\nFrom: =?ISO-8859-1?Q?J=F6rg?= <j@x>\r\nSubject: =?windows-1250?B?QUJD?=\r\nTo: "
      "=?iso-8859-1?q?=E9?=\r\n",
      {1, "J\xF6rg <j@x>", "ABC", "\xE9"}},
+    {"a line beyond the limit is cut and the next line still read",
+     "1\r\nSubject: " + std::string(HeaderValueLimit + 5, 'x') + "\r\nTo: t\r\n\r\n",
+     {1, "", std::string(HeaderValueLimit, 'x'), "t"}},
 };
 
 TEST(ReadMessageHeaders, Cases) {

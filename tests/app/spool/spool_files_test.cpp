@@ -6,6 +6,7 @@
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -131,6 +132,21 @@ TEST(SpooledMessageNumbers, AreTheNamesWrittenForNumbersInTheRangeAscending) {
     EXPECT_EQ(SpooledMessageNumbers(folder.path(), 11, 2147483647),
               (std::vector<std::int32_t>{11, 2147483647}));
     EXPECT_TRUE(SpooledMessageNumbers(folder.path(), 5, 2).empty()) << "an empty range";
+    // The numbers near the start are looked up, the far ones found by a scan: both together.
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 1, 2147483647),
+              (std::vector<std::int32_t>{1, 3, 4, 10, 11, 2147483647}));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 1, 10, 2), (std::vector<std::int32_t>{1, 3}))
+        << "the lowest two";
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 4, 2147483647, 3), (std::vector<std::int32_t>{4, 10, 11}));
+    EXPECT_EQ(SpooledMessageNumbers(folder.path(), 12, 2147483647, 1),
+              (std::vector<std::int32_t>{2147483647}))
+        << "the lowest beyond the numbers looked up";
+    // In the folder's order, where a scan finds them; the same numbers.
+    for (const auto& [first, last] : {std::pair{1, 10}, std::pair{1, 2147483647}, std::pair{4, 2147483647}}) {
+        std::vector<std::int32_t> stored = StoredMessageNumbers(folder.path(), first, last);
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, SpooledMessageNumbers(folder.path(), first, last)) << first << " to " << last;
+    }
 }
 
 TEST(SpooledMessageNumbers, AFolderThatCannotBeReadIsAnIoError) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct Poll {
     std::int32_t messageCount;
     std::int32_t lastShownNumber;
     bool fails = false;
+    // The slice ended before the counter: the next poll goes on.
+    bool more = false;
     // The poll found the spool emptied by another window.
     bool emptied = false;
 };
@@ -44,6 +47,8 @@ struct ListingCase {
     std::vector<SpoolFile> files;
     std::int32_t lastShownBefore;
     std::vector<Poll> polls;
+    // Message files a poll lists at most.
+    std::size_t slice = std::numeric_limits<std::size_t>::max();
 };
 
 const ListingCase Cases[] = {
@@ -66,12 +71,12 @@ const ListingCase Cases[] = {
      2,
      {{1, "one"}, {2, "two"}},
      5,
-     {{{1, 2}, 2, 2, false, true}, {{}, 2, 2}}},
+     {{{1, 2}, 2, 2, false, false, true}, {{}, 2, 2}}},
     {"no counter while numbers were shown: the spool was emptied and holds nothing new",
      0,
      {},
      3,
-     {{{}, 0, 0, false, true}}},
+     {{{}, 0, 0, false, false, true}}},
     {"a counter far ahead of the files lists the files present and handles every number",
      2000000000,
      {{1, "one"}, {7, "seven"}},
@@ -83,6 +88,24 @@ const ListingCase Cases[] = {
      0,
      {{{1}, 3, 2, true}, {{3}, 3, 3}, {{}, 3, 3}}},
     {"no counter file: nothing is listed and nothing is created", 0, {{1, "one"}}, 0, {{{}, 0, 0}}},
+    {"slices of two go on where the last one ended, each message once and in order",
+     6,
+     {{1, "one"}, {2, "two"}, {4, "four"}, {5, "five"}, {6, "six"}},
+     0,
+     {{{1, 2}, 6, 2, false, true}, {{4, 5}, 6, 5, false, true}, {{6}, 6, 6}, {{}, 6, 6}},
+     2},
+    {"a slice that ends at the last file leaves no slice to go",
+     5,
+     {{1, "one"}, {2, "two"}},
+     0,
+     {{{1, 2}, 5, 2, false, true}, {{}, 5, 5}},
+     2},
+    {"a slice goes on after an unreadable file",
+     4,
+     {{1, "one"}, {2, ""}, {3, "three"}, {4, "four"}},
+     0,
+     {{{1}, 4, 2, true}, {{3, 4}, 4, 4}},
+     2},
 };
 
 void PrintTo(const ListingCase& c, std::ostream* os) {
@@ -115,9 +138,10 @@ TEST_P(SpoolListingTest, ListsTheNewMessagesOnce) {
         SCOPED_TRACE("poll " + std::to_string(i + 1));
         std::vector<std::int32_t> listed;
         bool failed = false;
+        Listing result = Listing::Complete;
         bool emptied = false;
         try {
-            ListNewMessages(
+            result = ListNewMessages(
                 spool.path(), {messageCount, lastShownNumber},
                 [&](std::int32_t number, const MessageHeaders& headers) {
                     listed.push_back(number);
@@ -128,12 +152,14 @@ TEST_P(SpoolListingTest, ListsTheNewMessagesOnce) {
                 [&] {
                     EXPECT_TRUE(listed.empty()) << "the spool was found emptied after listing";
                     emptied = true;
-                });
+                },
+                {c.slice});
         } catch (const platform::InOutError&) {
             failed = true;
         }
         EXPECT_EQ(listed, poll.listed);
         EXPECT_EQ(failed, poll.fails);
+        EXPECT_EQ(result == Listing::MoreToList, poll.more);
         EXPECT_EQ(emptied, poll.emptied);
         EXPECT_EQ(messageCount, poll.messageCount);
         EXPECT_EQ(lastShownNumber, poll.lastShownNumber);

@@ -99,6 +99,8 @@ class MimeCorpusTest : public ::testing::Test {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->Timer1Timer(form->Timer1);
+        // A poll of many messages lists them in slices as the event loop comes round.
+        ASSERT_TRUE(QTest::qWaitFor([] { return LastShownNumber >= MessageCount; }, 60000));
     }
     QString shownBody(int row) {
         form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row));

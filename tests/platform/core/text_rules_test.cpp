@@ -115,6 +115,15 @@ TEST_P(TextRules, LinesAndFirstNumber) {
             read.push_back(lines.readLine());
         EXPECT_EQ(read, c.lines);
 
+        // The same lines when only their first two bytes are kept.
+        platform::TextReader cut = way.open(path);
+        std::vector<std::string> cutLines, expectedCut;
+        while (!cut.atEnd())
+            cutLines.push_back(cut.readLineCut(2));
+        for (const std::string& line : c.lines)
+            expectedCut.push_back(line.substr(0, 2));
+        EXPECT_EQ(cutLines, expectedCut);
+
         platform::TextReader number = way.open(path);
         if (const auto* fails = std::get_if<Fails>(&c.number)) {
             try {

@@ -348,4 +348,36 @@ TEST_F(LanguageTest, ShowingTheWindowAgainAddsNothing) {
     EXPECT_EQ(ReadBytes(path), recorded);
 }
 
+TEST_F(LanguageTest, ManyLanguagesGoIntoPagesWithOneMarkAcrossThem) {
+    std::string file = "[Language]\r\nActual=L2\r\n";
+    for (int n = 1; n <= 2500; ++n)
+        file += "[L" + std::to_string(n) + "]\r\nPANEL_TEXT=" + std::to_string(n) + "\r\n";
+    WriteBytes(path, file);
+    showWindow();
+    std::vector<std::string> pages;
+    std::vector<QAction*> entries;
+    for (QAction* page : form->Language1->actions()) {
+        pages.push_back(page->text().toStdString());
+        ASSERT_TRUE(page->menu()) << pages.back() << " is no page";
+        for (QAction* entry : page->menu()->actions())
+            entries.push_back(entry);
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"L1 - L1000", "L1001 - L2000", "L2001 - L2500"}));
+    ASSERT_EQ(entries.size(), 2500u);
+    const auto checked = [&] {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i]->text().toStdString(), "L" + std::to_string(i + 1)) << "in file order";
+            if (entries[i]->isChecked()) names.push_back(entries[i]->text().toStdString());
+        }
+        return names;
+    };
+    EXPECT_EQ(checked(), std::vector<std::string>{"L2"});
+    entries[1499]->trigger();
+    EXPECT_EQ(checked(), std::vector<std::string>{"L1500"}) << "the mark of another page cleared";
+    EXPECT_EQ(Note(*form), "1500");
+    entries[1]->trigger();
+    EXPECT_EQ(checked(), std::vector<std::string>{"L2"});
+}
+
 } // namespace
