@@ -71,7 +71,7 @@ TextReader ReadTextFile(const std::string& path) {
 
 namespace {
 
-TextReader streamingReader(std::shared_ptr<Descriptor> file, const std::string& path) {
+TextReader streamingReader(const std::shared_ptr<Descriptor>& file, const std::string& path) {
     return TextReader([file, path](std::string& text) { return readPiece(file->get(), path, text); }, path);
 }
 
@@ -84,7 +84,7 @@ TextReader OpenTextFile(const std::string& path) {
 std::optional<TextReader> OpenTextFileIfPresent(const std::string& path) {
     auto file = std::make_shared<Descriptor>(OpenRegularFileIfPresent(path));
     if (!file->isOpen()) return std::nullopt;
-    return streamingReader(std::move(file), path);
+    return streamingReader(file, path);
 }
 
 TextFileWriter::TextFileWriter(std::string path, Mode mode, const std::string& temporaryFolder)
