@@ -35,8 +35,11 @@ void TForm1::cleanUpSpool() {
         }
         if (!listedAtClose_) {
             listedAtClose_.emplace();
+            // The rows stand in number order.
             for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-                listedAtClose_->insert(ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
+                listedAtClose_->insert(listedAtClose_->end(),
+                                       ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
+            answerWhileCleaningUp();
         }
         CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount, startup_.busyWaitLimit,
                    answerWhileCleaningUp);
