@@ -5,6 +5,7 @@
 // `--quick` stops at 10000.
 #include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
+#include "bench/app/window/bench_events.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 namespace {
 
@@ -28,21 +28,11 @@ void writeLanguages(const std::string& path, int count) {
 
 constexpr int PageSize = 1000;
 
-void waitUntil(const std::function<bool()>& done, const char* what) {
-    const auto bound = BenchClock::now() + std::chrono::seconds(300);
-    while (!done()) {
-        if (BenchClock::now() > bound) {
-            std::fprintf(stderr, "%s took more than 300 s\n", what);
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-}
-
 // Opens the page as a user does and closes it again once it shows its entries.
 void openPage(QMenu& page) {
     page.popup(QPoint(0, 0));
-    waitUntil([&] { return page.isVisible() && page.actions().size() > 0; }, "a page's opening");
+    HandleEventsUntil([&] { return page.isVisible() && page.actions().size() > 0; }, "a page's opening",
+                      std::chrono::seconds(300));
     page.hide();
 }
 
@@ -59,7 +49,8 @@ Figures showAndOpen(const std::string& folder, int count) {
     TForm1 form(std::move(state));
     form.show();
     const int pages = (count + PageSize - 1) / PageSize;
-    waitUntil([&] { return form.Language1->actions().size() == pages; }, "the submenu's building");
+    HandleEventsUntil([&] { return form.Language1->actions().size() == pages; }, "the submenu's building",
+                      std::chrono::seconds(300));
     Figures figures{};
     figures.start = MillisecondsSince(start);
 
