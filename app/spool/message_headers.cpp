@@ -2,7 +2,6 @@
 
 #include "app/headers/header_decoder.h"
 #include "app/spool/spool_files.h"
-#include "platform/core/files.h"
 #include "platform/core/text_file.h"
 
 #include <string_view>
@@ -43,10 +42,9 @@ MessageHeaders ReadMessageHeaders(platform::TextReader& message) {
 
 std::optional<MessageHeaders> ReadSpooledMessageHeaders(const std::string& folder, std::int32_t n,
                                                         const HeaderScan& scan) {
-    const std::string path = MessageFilePath(folder, n);
-    // A folder or a FIFO of that name is an error of the read, never a message skipped.
-    if (platform::KindOf(path) == platform::FileKind::Missing) return std::nullopt;
-    // Read as far as the header block goes: the body stays on the disk.
-    platform::TextReader message = platform::OpenTextFile(path);
-    return scan(message);
+    // A folder or a FIFO of that name is an error of the read, never a message skipped. Read as
+    // far as the header block goes: the body stays on the disk.
+    std::optional<platform::TextReader> message = platform::OpenTextFileIfPresent(MessageFilePath(folder, n));
+    if (!message) return std::nullopt;
+    return scan(*message);
 }

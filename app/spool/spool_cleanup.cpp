@@ -1,11 +1,11 @@
 #include "app/spool/spool_cleanup.h"
 
+#include "app/spool/slice_clock.h"
 #include "app/spool/spool_files.h"
 #include "app/spool/spool_lock.h"
 #include "platform/core/files.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -36,23 +36,6 @@ void writeCounterFor(const std::string& folder, std::int32_t kept) {
         platform::DeleteFile(CounterFilePath(folder));
 }
 
-// Calls betweenSlices every few milliseconds of deleting.
-class SliceClock {
-  public:
-    explicit SliceClock(const std::function<void()>& betweenSlices) : betweenSlices_(betweenSlices) {}
-    void tick() {
-        if (Clock::now() - sliceStart_ < Slice) return;
-        betweenSlices_();
-        sliceStart_ = Clock::now();
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr auto Slice = std::chrono::milliseconds(20);
-    const std::function<void()>& betweenSlices_;
-    Clock::time_point sliceStart_ = Clock::now();
-};
-
 } // namespace
 
 void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::milliseconds limit,
@@ -61,7 +44,7 @@ void EmptySpool(const std::string& folder, std::int32_t& counter, std::chrono::m
     counter = 0;
     counter = readCounterToClose(folder, limit);
     SliceClock slices(betweenSlices);
-    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter)) {
+    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter, betweenSlices)) {
         deleteMessage(folder, n);
         slices.tick();
     }
@@ -78,7 +61,7 @@ void CloseSpool(const std::string& folder, std::set<std::int32_t>& shown, std::i
     if (counter < lastShownNumber) shown.clear();
     std::vector<std::int32_t> kept;
     SliceClock slices(betweenSlices);
-    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter)) {
+    for (const std::int32_t n : StoredMessageNumbers(folder, 1, counter, betweenSlices)) {
         if (shown.count(n) == 0) {
             kept.push_back(n);
             continue;

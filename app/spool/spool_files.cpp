@@ -1,5 +1,7 @@
 #include "app/spool/spool_files.h"
 
+#include "app/spool/slice_clock.h"
+
 #include "platform/core/busy_wait.h"
 #include "platform/core/decimal_digit.h"
 #include "platform/core/files.h"
@@ -60,23 +62,46 @@ std::int64_t lookupsFor(const std::string& folder) {
     return std::max(AlwaysLookedUp, platform::FileSize(folder.empty() ? "/" : folder) / FolderBytesPerEntry);
 }
 
+// A stat costs some times what a folder entry read by a scan costs: numbers are looked up one by
+// one only where the range is this much smaller than the folder could be.
+constexpr std::int64_t LookupCostInEntries = 8;
+
 // The numbers above `above` up to last that have a message file name, in the folder's order.
-std::vector<std::int32_t> scannedNumbers(const std::string& folder, std::int64_t above, std::int32_t last) {
+std::vector<std::int32_t> scannedNumbers(
+    const std::string& folder, std::int64_t above, std::int32_t last,
+    const std::function<void()>& betweenSlices = [] {}) {
     std::vector<std::int32_t> numbers;
-    for (const std::string& name : platform::EntryNamesIn(folder)) {
+    SliceClock slices(betweenSlices);
+    platform::ForEachEntryName(folder, [&](std::string_view name) {
         const std::optional<std::int32_t> n = messageNumberOf(name);
         if (n && *n > above && *n <= last) numbers.push_back(*n);
-    }
+        slices.tick();
+    });
     return numbers;
 }
 
 } // namespace
 
+std::int32_t LastLookedUpNumber(const std::string& folder, std::int32_t first, std::int32_t last) {
+    if (first > last) return last;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(last, first + lookupsFor(folder) - 1));
+}
+
+std::vector<std::int32_t> ScannedMessageNumbers(const std::string& folder, std::int32_t first,
+                                                std::int32_t last, std::size_t most) {
+    if (first > last || most == 0) return {};
+    std::vector<std::int32_t> numbers = scannedNumbers(folder, std::int64_t{first} - 1, last);
+    const std::size_t wanted = std::min(numbers.size(), most);
+    std::partial_sort(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(wanted), numbers.end());
+    numbers.resize(wanted);
+    return numbers;
+}
+
 std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::int32_t first,
                                                 std::int32_t last, std::size_t most) {
     std::vector<std::int32_t> numbers;
     if (first > last || most == 0) return numbers;
-    const std::int64_t lookedUpTo = std::min<std::int64_t>(last, first + lookupsFor(folder) - 1);
+    const std::int32_t lookedUpTo = LastLookedUpNumber(folder, first, last);
     for (std::int64_t n = first; n <= lookedUpTo; ++n) {
         const auto number = static_cast<std::int32_t>(n);
         if (platform::KindOf(MessageFilePath(folder, number)) == platform::FileKind::Missing) continue;
@@ -84,18 +109,19 @@ std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::
         if (numbers.size() == most) return numbers;
     }
     if (lookedUpTo == last) return numbers;
-    std::vector<std::int32_t> rest = scannedNumbers(folder, lookedUpTo, last);
-    const std::size_t wanted = std::min(rest.size(), most - numbers.size());
-    std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(wanted), rest.end());
-    numbers.insert(numbers.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(wanted));
+    const std::vector<std::int32_t> rest =
+        ScannedMessageNumbers(folder, lookedUpTo + 1, last, most - numbers.size());
+    numbers.insert(numbers.end(), rest.begin(), rest.end());
     return numbers;
 }
 
 std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::int32_t first,
-                                               std::int32_t last) {
+                                               std::int32_t last,
+                                               const std::function<void()>& betweenSlices) {
     if (first > last) return {};
-    if (std::int64_t{last} - first < lookupsFor(folder)) return SpooledMessageNumbers(folder, first, last);
-    return scannedNumbers(folder, std::int64_t{first} - 1, last);
+    if ((std::int64_t{last} - first) * LookupCostInEntries < lookupsFor(folder))
+        return SpooledMessageNumbers(folder, first, last);
+    return scannedNumbers(folder, std::int64_t{first} - 1, last, betweenSlices);
 }
 
 std::int32_t ReadCounter(const std::string& folder) {

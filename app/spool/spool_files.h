@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -35,10 +36,21 @@ std::vector<std::int32_t> SpooledMessageNumbers(const std::string& folder, std::
                                                 std::int32_t last,
                                                 std::size_t most = std::numeric_limits<std::size_t>::max());
 
-// The same numbers, all of them, in the order in which the folder stores them, where a scan finds
-// them: deleting many files costs least in that order.
-std::vector<std::int32_t> StoredMessageNumbers(const std::string& folder, std::int32_t first,
-                                               std::int32_t last);
+// The last number of first to last that a listing looks up one by one: as far as the folder's
+// size could hold files. The numbers above it are found by ScannedMessageNumbers.
+std::int32_t LastLookedUpNumber(const std::string& folder, std::int32_t first, std::int32_t last);
+
+// SpooledMessageNumbers found by a scan of the folder's entries only.
+std::vector<std::int32_t> ScannedMessageNumbers(const std::string& folder, std::int32_t first,
+                                                std::int32_t last,
+                                                std::size_t most = std::numeric_limits<std::size_t>::max());
+
+// The SpooledMessageNumbers, all of them, in the order in which the folder stores them, where a
+// scan finds them (any range but a few numbers of a big folder): deleting many files costs least
+// in that order. A scan calls betweenSlices every few milliseconds.
+std::vector<std::int32_t> StoredMessageNumbers(
+    const std::string& folder, std::int32_t first, std::int32_t last,
+    const std::function<void()>& betweenSlices = [] {});
 
 // The first whole number of the counter file; 0, touching nothing, when there is none (ENOENT).
 // A counter that is no regular file (a folder, a FIFO), that cannot be examined, or that is

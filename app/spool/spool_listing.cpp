@@ -16,18 +16,27 @@ Listing ListNewMessages(const std::string& folder, ListingPosition position, con
         emptied();
         position.lastShownNumber = 0;
     }
-    if (position.messageCount <= position.lastShownNumber) return Listing::Complete;
-    const std::vector<std::int32_t> numbers =
-        SpooledMessageNumbers(folder, position.lastShownNumber + 1, position.messageCount, slice.messages);
-    for (const std::int32_t n : numbers) {
+    const std::int32_t last = position.messageCount;
+    if (last <= position.lastShownNumber) return Listing::Complete;
+    std::size_t filesListed = 0;
+    // Lists n when it has a file; true when the slice ends with it.
+    auto listNumber = [&](std::int32_t n) {
         position.lastShownNumber = n;
         const std::optional<MessageHeaders> headers = ReadSpooledMessageHeaders(folder, n, scan);
-        if (headers) list(n, *headers);
-        if (n != numbers.back() && Clock::now() - start >= slice.time) return Listing::MoreToList;
-    }
-    // All the slice's numbers: the files beyond them, if any, are the next slice's.
-    if (numbers.size() == slice.messages && position.lastShownNumber < position.messageCount)
-        return Listing::MoreToList;
-    position.lastShownNumber = position.messageCount;
+        if (!headers) return false;
+        list(n, *headers);
+        ++filesListed;
+        return filesListed == slice.messages || Clock::now() - start >= slice.time;
+    };
+    // Each number is tried as it comes, so a slice reads only the files it lists.
+    const std::int32_t first = position.lastShownNumber + 1;
+    const std::int32_t lookedUpTo = LastLookedUpNumber(folder, first, last);
+    for (std::int64_t n = first; n <= lookedUpTo; ++n)
+        if (listNumber(static_cast<std::int32_t>(n)) && n < last) return Listing::MoreToList;
+    if (lookedUpTo < last)
+        for (const std::int32_t n :
+             ScannedMessageNumbers(folder, lookedUpTo + 1, last, slice.messages - filesListed))
+            if (listNumber(n) && n < last) return Listing::MoreToList;
+    position.lastShownNumber = last;
     return Listing::Complete;
 }

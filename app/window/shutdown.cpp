@@ -1,6 +1,7 @@
 // The close of the window: the spool emptied, the settings saved, and the instance mutex given
 // up last, so that a new display instance never reads settings that are still being written.
 #include "app/settings/settings_lines.h"
+#include "app/spool/slice_clock.h"
 #include "app/spool/spool_cleanup.h"
 #include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -35,8 +37,14 @@ void TForm1::cleanUpSpool() {
         }
         if (!listedAtClose_) {
             listedAtClose_.emplace();
-            for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-                listedAtClose_->insert(ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
+            // The rows stand in number order.
+            const std::function<void()> answer = answerWhileCleaningUp;
+            SliceClock slices(answer);
+            for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+                listedAtClose_->insert(listedAtClose_->end(),
+                                       ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());
+                slices.tick();
+            }
         }
         CloseSpool(Folder(), *listedAtClose_, LastShownNumber, MessageCount, startup_.busyWaitLimit,
                    answerWhileCleaningUp);

@@ -2,7 +2,9 @@
 // File existence, size and deletion. Failures raise InOutError with the errno. Only "no such
 // file" (ENOENT) means missing: any other failing look at a name is an error, never an absence.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -37,5 +39,8 @@ void DeleteFile(const std::string& path);
 // The names of the entries of the folder, in no particular order, without "." and "..";
 // raises InOutError when the folder cannot be read.
 std::vector<std::string> EntryNamesIn(const std::string& folder);
+
+// Calls visit with the name of each entry as EntryNamesIn gives them, as the folder is read.
+void ForEachEntryName(const std::string& folder, const std::function<void(std::string_view name)>& visit);
 
 } // namespace platform

@@ -67,9 +67,14 @@ void DeleteFile(const std::string& path) {
 }
 
 std::vector<std::string> EntryNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    ForEachEntryName(folder, [&](std::string_view name) { names.emplace_back(name); });
+    return names;
+}
+
+void ForEachEntryName(const std::string& folder, const std::function<void(std::string_view name)>& visit) {
     const Directory dir(Uninterrupted([&] { return ::opendir(folder.empty() ? "/" : folder.c_str()); }));
     if (!dir.isOpen()) InOutError::raiseErrno(folder);
-    std::vector<std::string> names;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir.get());
@@ -78,10 +83,9 @@ std::vector<std::string> EntryNamesIn(const std::string& folder) {
             break;
         }
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name != "." && name != "..") visit(name);
     }
     if (errno != 0) InOutError::raiseErrno(folder);
-    return names;
 }
 
 } // namespace platform

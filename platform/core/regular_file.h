@@ -12,6 +12,10 @@ namespace platform {
 // refuses anything but a regular file. Raises InOutError.
 Descriptor OpenRegularFile(const std::string& path, int flags, mode_t mode = 0600);
 
+// As OpenRegularFile for reading, but a file that does not exist (ENOENT) gives a closed
+// descriptor: one call where a look and an open would take two.
+Descriptor OpenRegularFileIfPresent(const std::string& path);
+
 // The error for a file st that is no regular file: "Is a directory" or "Not a regular file".
 [[noreturn]] void RaiseNotRegular(const std::string& path, const struct stat& st);
 

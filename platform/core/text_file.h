@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ TextReader ReadTextFile(const std::string& path);
 // Reads the file piece by piece as the lines are asked for; the file stays open as long as the
 // reader. Costs only what is read: the head of a long file reads only that head.
 TextReader OpenTextFile(const std::string& path);
+
+// As OpenTextFile, or nothing when the file does not exist.
+std::optional<TextReader> OpenTextFileIfPresent(const std::string& path);
 
 class TextFileWriter {
   public:

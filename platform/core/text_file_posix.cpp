@@ -69,9 +69,22 @@ TextReader ReadTextFile(const std::string& path) {
     return TextReader(std::move(text), path);
 }
 
-TextReader OpenTextFile(const std::string& path) {
-    auto file = openRegularFile(path);
+namespace {
+
+TextReader streamingReader(const std::shared_ptr<Descriptor>& file, const std::string& path) {
     return TextReader([file, path](std::string& text) { return readPiece(file->get(), path, text); }, path);
+}
+
+} // namespace
+
+TextReader OpenTextFile(const std::string& path) {
+    return streamingReader(openRegularFile(path), path);
+}
+
+std::optional<TextReader> OpenTextFileIfPresent(const std::string& path) {
+    auto file = std::make_shared<Descriptor>(OpenRegularFileIfPresent(path));
+    if (!file->isOpen()) return std::nullopt;
+    return streamingReader(file, path);
 }
 
 TextFileWriter::TextFileWriter(std::string path, Mode mode, const std::string& temporaryFolder)

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -66,6 +68,22 @@ int WaitProcess(pid_t pid, rusage* usage) {
 
 double MillisecondsSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+double SecondsSince(BenchClock::time_point start) {
+    return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    return Percentile(std::move(values), 0.5);
+}
+
+void WriteUsualMessage(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "From: Sender <sender@example.org>\r\nTo: you@example.org\r\nSubject: "
+           "=?ISO-8859-2?Q?=C1rv=EDzt=FBr=F5?=\r\n\r\n";
+    for (int line = 0; line < 60; ++line)
+        out << "Body line " << line << " of the message, with some text to make it a usual length.\r\n";
 }
 
 double Percentile(std::vector<double> values, double share) {

@@ -41,5 +41,13 @@ using BenchClock = std::chrono::steady_clock;
 
 double MillisecondsSince(BenchClock::time_point start);
 
+double SecondsSince(BenchClock::time_point start);
+
 // The value below which that share (0.5 the median, 0.95) of the values lie.
 double Percentile(std::vector<double> values, double share);
+
+double Median(std::vector<double> values);
+
+// A message of a usual length, as a mail client saves it: From, To, an encoded Subject and 60
+// body lines.
+void WriteUsualMessage(const std::string& path);

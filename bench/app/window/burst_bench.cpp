@@ -8,6 +8,7 @@
 #include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
+#include "bench/app/window/bench_events.h"
 #include "platform/widgets/report_list.h"
 
 #include <QApplication>
@@ -51,15 +52,9 @@ class Burst {
     std::thread thread_;
 };
 
+// Long enough for a burst on a loaded machine.
 void handleEventsUntil(const std::function<bool()>& condition, const char* what) {
-    const auto bound = BenchClock::now() + std::chrono::seconds(120);
-    while (!condition()) {
-        if (BenchClock::now() > bound) {
-            std::fprintf(stderr, "gave up waiting: %s\n", what);
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+    HandleEventsUntil(condition, what, std::chrono::seconds(120));
 }
 
 void writeSpool(const std::string& folder, const std::string& message, int count) {
@@ -159,10 +154,6 @@ double copyBurst(BenchProgramFolder& folder, const std::string& message, int bur
     return took;
 }
 
-double median(const std::vector<double>& values) {
-    return Percentile(values, 0.5);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -173,13 +164,7 @@ int main(int argc, char** argv) {
     BenchProgramFolder folder(PVX_PLOVIX);
     folder.holdInstanceMutex();
     const std::string message = folder.file("message.eml");
-    {
-        std::ofstream out(message, std::ios::binary);
-        out << "From: Sender <sender@example.org>\r\nTo: you@example.org\r\nSubject: "
-               "=?ISO-8859-2?Q?=C1rv=EDzt=FBr=F5?=\r\n\r\n";
-        for (int line = 0; line < 60; ++line)
-            out << "Body line " << line << " of the message, with some text to make it a usual length.\r\n";
-    }
+    WriteUsualMessage(message);
 
     std::vector<double> cp, empty, full, emptyListed, fullListed;
     std::vector<double> emptyPolls, fullPolls;
@@ -195,17 +180,17 @@ int main(int argc, char** argv) {
         fullListed.push_back(many.listed);
         fullPolls.push_back(many.polls);
     }
-    const double anchor = median(cp);
+    const double anchor = Median(cp);
     std::printf("%d deliveries at once beside a listing display instance, %d rounds (medians)\n", sizes.burst,
                 sizes.rounds);
     std::printf("  %d cp at once:                   %8.1f ms\n", sizes.burst, anchor);
     std::printf(
         "  plovix, empty spool:            %8.1f ms  ratio %.2f (target 1.5)  all listed after %.1f ms, %.0f "
         "polls\n",
-        median(empty), median(empty) / anchor, median(emptyListed), median(emptyPolls));
+        Median(empty), Median(empty) / anchor, Median(emptyListed), Median(emptyPolls));
     std::printf(
         "  plovix, %5d rows present:     %8.1f ms  ratio %.2f (target 1.5)  all listed after %.1f ms, %.0f "
         "polls\n",
-        sizes.present, median(full), median(full) / anchor, median(fullListed), median(fullPolls));
+        sizes.present, Median(full), Median(full) / anchor, Median(fullListed), Median(fullPolls));
     return 0;
 }

@@ -4,6 +4,7 @@
 // Then it prints the resident memory that 1000 rows take, with and without an icon, each measured
 // in a fresh process of this program (the memory mode) whose program folder holds the icons.
 #include "app/window/pvx_u1.h"
+#include "bench/app/spool/bench_spool.h"
 #include "platform/core/program_folder.h"
 #include "platform/widgets/report_list.h"
 
@@ -43,15 +44,6 @@ std::string spoolMessage(int n, int icon) {
                               : "Body text of the message, with some words to fill the line " +
                                     std::to_string(line) + "\r\n";
     return text;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void writeSpool(const std::string& folder, int (*iconOf)(int), std::vector<std::string>& files) {
@@ -132,7 +124,7 @@ double timeCat(const std::vector<std::string>& files) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return secondsSince(start);
+    return SecondsSince(start);
 }
 
 } // namespace
@@ -160,7 +152,7 @@ int main(int argc, char** argv) {
         // A poll of many lists in slices, one after the other as the loop comes round.
         while (form.ListView1->topLevelItemCount() < MessageCountInSpool)
             QCoreApplication::processEvents();
-        poll.push_back(secondsSince(start));
+        poll.push_back(SecondsSince(start));
         form.Timer1->stop();
         cat.push_back(timeCat(files));
     }
@@ -171,9 +163,9 @@ int main(int argc, char** argv) {
     ::unlink((folder + "/msgno.txt").c_str());
 
     std::printf("first poll of %d spooled messages: %.2f ms (%d rows)\n", MessageCountInSpool,
-                median(poll) * 1e3, rows);
-    std::printf("cat of the same files:            %.2f ms\n", median(cat) * 1e3);
-    std::printf("ratio poll / cat: %.2f (target: 2 or less)\n", median(poll) / median(cat));
+                Median(poll) * 1e3, rows);
+    std::printf("cat of the same files:            %.2f ms\n", Median(cat) * 1e3);
+    std::printf("ratio poll / cat: %.2f (target: 2 or less)\n", Median(poll) / Median(cat));
 
     const double withIcons = rowKilobytes(true);
     const double blank = rowKilobytes(false);

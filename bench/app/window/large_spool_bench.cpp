@@ -6,6 +6,7 @@
 #include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
 #include "bench/app/spool/bench_spool.h"
+#include "bench/app/window/bench_events.h"
 #include "platform/core/process_messages.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"
@@ -66,15 +67,9 @@ class LongestSilence : public QObject {
     double longest_ = 0;
 };
 
+// Long enough for 100000 messages on a loaded machine.
 void handleEventsUntil(const std::function<bool()>& condition, const char* what) {
-    const auto bound = BenchClock::now() + std::chrono::seconds(300);
-    while (!condition()) {
-        if (BenchClock::now() > bound) {
-            std::fprintf(stderr, "gave up waiting: %s\n", what);
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+    HandleEventsUntil(condition, what, std::chrono::seconds(300));
 }
 
 double runCommand(const std::vector<std::string>& argv) {
@@ -124,10 +119,6 @@ Round displayRound(const std::string& folder, int count) {
     return round;
 }
 
-double median(const std::vector<double>& values) {
-    return Percentile(values, 0.5);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,11 +151,11 @@ int main(int argc, char** argv) {
     std::printf("a display instance over %d spooled messages, %d rounds (medians)\n", count, rounds);
     std::printf(
         "  first poll, shown to last row: %8.1f ms  cat of the files %8.1f ms  ratio %.2f (target 1.2)\n",
-        median(poll), median(cat), median(poll) / median(cat));
-    std::printf("    longest time without an answer: %6.1f ms (target 100 ms)\n", median(pollSilence));
+        Median(poll), Median(cat), Median(poll) / Median(cat));
+    std::printf("    longest time without an answer: %6.1f ms (target 100 ms)\n", Median(pollSilence));
     std::printf(
         "  Escape to the window's end:    %8.1f ms  rm of the files  %8.1f ms  ratio %.2f (target 3)\n",
-        median(close), median(rm), median(close) / median(rm));
-    std::printf("    longest time without an answer: %6.1f ms (target 100 ms)\n", median(closeSilence));
+        Median(close), Median(rm), Median(close) / Median(rm));
+    std::printf("    longest time without an answer: %6.1f ms (target 100 ms)\n", Median(closeSilence));
     return 0;
 }

@@ -4,6 +4,7 @@
 // a program folder of its own, removed at the end.
 #include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
+#include "bench/app/spool/bench_spool.h"
 #include "platform/widgets/report_list.h"
 
 #include <QApplication>
@@ -56,11 +57,6 @@ std::unique_ptr<TForm1> displayInstance(const std::string& folder) {
     return form;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The first poll of the form's spool, from an empty list, in seconds.
 double firstPoll(TForm1& form) {
     form.ListView1->clear();
@@ -103,10 +99,10 @@ int main(int argc, char** argv) {
         }
         rows = std::min(off->ListView1->topLevelItemCount(), on->ListView1->topLevelItemCount());
         std::printf("first poll of %d real messages (%zu different), MIME reading off: %.2f ms\n",
-                    MessageCountInSpool, messages.size(), median(offTimes) * 1e3);
+                    MessageCountInSpool, messages.size(), Median(offTimes) * 1e3);
         std::printf("the same, MIME reading on:                                  %.2f ms\n",
-                    median(onTimes) * 1e3);
-        std::printf("ratio on / off: %.2f (target: 2 or less)\n", median(onTimes) / median(offTimes));
+                    Median(onTimes) * 1e3);
+        std::printf("ratio on / off: %.2f (target: 2 or less)\n", Median(onTimes) / Median(offTimes));
     }
     fs::remove_all(offFolder);
     fs::remove_all(onFolder);

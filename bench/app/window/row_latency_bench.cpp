@@ -93,13 +93,7 @@ int main(int argc, char** argv) {
     BenchProgramFolder folder(PVX_PLOVIX);
     folder.holdInstanceMutex();
     const std::string message = folder.file("message.eml");
-    {
-        std::ofstream out(message, std::ios::binary);
-        out << "From: Sender <sender@example.org>\r\nTo: you@example.org\r\nSubject: "
-               "=?ISO-8859-2?Q?=C1rv=EDzt=FBr=F5?=\r\n\r\n";
-        for (int line = 0; line < 60; ++line)
-            out << "Body line " << line << " of the message, with some text to make it a usual length.\r\n";
-    }
+    WriteUsualMessage(message);
     const std::vector<double> watch = measure(folder, message, Poll::WatchAndTimer);
     const std::vector<double> timer = measure(folder, message, Poll::TimerAlone);
     std::printf("hand-off to painted row, %d messages one after another\n", Messages);

@@ -5,6 +5,7 @@
 #include "app/spool/spool_cleanup.h"
 #include "app/spool/spool_files.h"
 #include "app/window/pvx_u1.h"
+#include "bench/app/spool/bench_spool.h"
 #include "platform/core/process_messages.h"
 #include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"
@@ -49,15 +50,6 @@ std::vector<std::string> fillSpool(const std::string& folder) {
     return files;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 double timeRm(const std::vector<std::string>& files) {
     std::vector<char*> argv{const_cast<char*>("rm")};
     for (const std::string& f : files)
@@ -71,7 +63,7 @@ double timeRm(const std::vector<std::string>& files) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return secondsSince(start);
+    return SecondsSince(start);
 }
 
 // Escape pressed on a shown display instance that lists the whole spool, until its loop has
@@ -97,7 +89,7 @@ double timeEscapeToEnd(const std::string& folder, int& rows) {
     });
     QApplication::exec();
     form.reset();
-    return secondsSince(start);
+    return SecondsSince(start);
 }
 
 } // namespace
@@ -117,7 +109,7 @@ int main(int argc, char** argv) {
         std::int32_t counter = 0;
         const auto start = Clock::now();
         EmptySpool(folder, counter);
-        cleanUp.push_back(secondsSince(start));
+        cleanUp.push_back(SecondsSince(start));
         emptied =
             emptied && counter == MessageCountInSpool && SpooledMessageNumbers(folder, 1, INT32_MAX).empty();
 
@@ -129,10 +121,10 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(folder);
 
-    std::printf("spool clean-up of %d messages: %.2f ms\n", MessageCountInSpool, median(cleanUp) * 1e3);
-    std::printf("rm of the same files:          %.2f ms\n", median(rm) * 1e3);
-    std::printf("ratio clean-up / rm: %.2f (target: 3 or less)\n", median(cleanUp) / median(rm));
+    std::printf("spool clean-up of %d messages: %.2f ms\n", MessageCountInSpool, Median(cleanUp) * 1e3);
+    std::printf("rm of the same files:          %.2f ms\n", Median(rm) * 1e3);
+    std::printf("ratio clean-up / rm: %.2f (target: 3 or less)\n", Median(cleanUp) / Median(rm));
     std::printf("Escape to the end of a display instance with %d rows: %.2f ms\n", rows,
-                median(escape) * 1e3);
+                Median(escape) * 1e3);
     return emptied && rows == MessageCountInSpool ? 0 : 1;
 }
