@@ -51,7 +51,7 @@ class DisplayInstanceTest : public ::testing::Test {
         state.displayInstance = true;
         form = std::make_unique<TForm1>(std::move(state));
     }
-    // The display instance, shown, with every message spooled so far listed.
+    // The display instance, shown, after its first poll of what is spooled so far.
     void startDisplayInstance() {
         createDisplayInstance();
         form->show();
