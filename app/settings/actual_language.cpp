@@ -50,53 +50,55 @@ bool isEmptyLine(const TextLine& line) {
     return trimmed(line.text).empty();
 }
 
-// A new section "[Language]" at the end of the text, after an empty line.
-std::string withSectionAdded(std::string_view text, const std::vector<TextLine>& lines,
-                             std::string_view keyLine) {
-    std::string out(text);
-    if (!lines.empty()) {
-        if (lines.back().end.empty()) out += CrLf;
-        if (!isEmptyLine(lines.back())) out += CrLf;
+// Where a line's text and its line end begin and end inside the text that it was taken from.
+size_t startOf(std::string_view text, std::string_view part) {
+    return static_cast<size_t>(part.data() - text.data());
+}
+
+size_t endOf(std::string_view text, std::string_view part) {
+    return startOf(text, part) + part.size();
+}
+
+// A new section "[Language]" at the end of the text, after an empty line; last is the text's last
+// line, none for an empty text.
+std::string withSectionAdded(std::string_view text, const std::optional<TextLine>& last,
+                             std::string_view name) {
+    std::string out;
+    out.reserve(text.size() + name.size() + 24);
+    out += text;
+    if (last) {
+        if (last->end.empty()) out += CrLf;
+        if (!isEmptyLine(*last)) out += CrLf;
     }
-    out += "[Language]\r\n";
-    out += keyLine;
+    out += "[Language]\r\nActual=";
+    out += name;
     out += CrLf;
     return out;
 }
 
-// The section that starts at line head gets name as its "Actual": in the key's line, or in a new
-// line right after its last non-empty line.
-std::string withKeyInSection(const std::vector<TextLine>& lines, size_t head, std::string_view name) {
-    size_t sectionEnd = head + 1;
-    while (sectionEnd < lines.size() && !sectionOf(lines[sectionEnd].text))
-        ++sectionEnd;
-    size_t key = head + 1;
-    while (key < sectionEnd && !isActualKey(lines[key].text))
-        ++key;
-    const bool keyMissing = key == sectionEnd;
-    if (keyMissing) key = lines.size();
-    size_t lastFilled = head;
-    for (size_t i = head + 1; i < sectionEnd; ++i)
-        if (!isEmptyLine(lines[i])) lastFilled = i;
-
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TextLine& line = lines[i];
-        if (i == key) {
-            out += line.text.substr(0, line.text.find('=') + 1);
-            out += name;
-            out += line.end;
-        } else if (i == lastFilled && keyMissing) {
-            out += line.text;
-            out += line.end.empty() ? CrLf : line.end;
-            out += "Actual=";
-            out += name;
-            out += CrLf;
-        } else {
-            out += line.text;
-            out += line.end;
+// The section whose head line ends at pos gets name as its "Actual": in the key's line, or in a
+// new line right after its last non-empty line. Only the section's lines are looked at; the text
+// before and after it is copied whole.
+std::string withKeyInSection(std::string_view text, const TextLine& head, size_t pos, std::string_view name) {
+    TextLine lastFilled = head;
+    while (pos < text.size()) {
+        const TextLine line = NextLine(text, pos);
+        if (sectionOf(line.text)) break;
+        if (isActualKey(line.text)) {
+            const size_t valueStart = startOf(text, line.text) + line.text.find('=') + 1;
+            std::string out;
+            out.reserve(text.size() + name.size());
+            out.append(text.substr(0, valueStart)).append(name).append(text.substr(startOf(text, line.end)));
+            return out;
         }
+        if (!isEmptyLine(line)) lastFilled = line;
     }
+    std::string out;
+    out.reserve(text.size() + name.size() + 11);
+    out.append(text.substr(0, endOf(text, lastFilled.text)));
+    out.append(lastFilled.end.empty() ? CrLf : lastFilled.end);
+    out.append("Actual=").append(name).append(CrLf);
+    out.append(text.substr(endOf(text, lastFilled.end)));
     return out;
 }
 
@@ -106,12 +108,17 @@ std::string WithActualLanguage(std::string_view file, std::string_view name) {
     // Ctrl-Z ends the text for the reader: what follows it stays behind what is added.
     const std::string_view text = file.substr(0, file.find('\x1a'));
     const std::string_view tail = file.substr(text.size());
-    const std::vector<TextLine> lines = SplitLines(text);
-    size_t head = 0;
-    while (head < lines.size() && !isLanguageHead(lines[head]))
-        ++head;
-    std::string out = head == lines.size() ? withSectionAdded(text, lines, "Actual=" + std::string(name))
-                                           : withKeyInSection(lines, head, name);
+    std::optional<TextLine> last;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        last = NextLine(text, pos);
+        if (isLanguageHead(*last)) {
+            std::string out = withKeyInSection(text, *last, pos, name);
+            out += tail;
+            return out;
+        }
+    }
+    std::string out = withSectionAdded(text, last, name);
     out += tail;
     return out;
 }

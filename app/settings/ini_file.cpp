@@ -1,10 +1,12 @@
 #include "app/settings/ini_file.h"
 
 #include "platform/core/ascii_case.h"
+#include "platform/core/file_bytes.h"
 #include "platform/core/files.h"
 #include "platform/core/inout_error.h"
-#include "platform/core/text_file.h"
 #include "platform/core/whole_number.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,45 +22,45 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
+// The blank-trimmed piece of the text from pos to the next CR or LF, pos moved past that line end.
+// The text rules end a line at CR only; files edited on this system end theirs with LF. The empty
+// piece between the CR and LF of a line end is skipped like any empty line.
+std::string_view nextPiece(std::string_view text, size_t& pos) {
+    const size_t start = pos;
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n')
+        ++pos;
+    const std::string_view piece = text.substr(start, pos - start);
+    if (pos < text.size()) ++pos;
+    return trimBlanks(piece);
+}
+
 } // namespace
 
 IniFile IniFile::Read(const std::string& path) {
     // Only a regular file is opened: a folder or a FIFO of that name reads as no file.
-    if (!platform::FileExists(path)) return IniFile();
+    if (!platform::FileExists(path)) return IniFile(std::string());
     try {
-        return fromLines(platform::ReadTextFile(path));
+        return IniFile(platform::ReadFileBytes(path));
     } catch (const platform::InOutError&) {
-        return IniFile();
+        return IniFile(std::string());
     }
 }
 
 IniFile IniFile::FromText(std::string_view bytes) {
-    return fromLines(platform::TextReader(std::string(bytes), std::string()));
+    return IniFile(std::string(bytes));
 }
 
-IniFile IniFile::fromLines(platform::TextReader reader) {
-    IniFile file;
-    while (!reader.atEnd())
-        file.addLine(reader.readLine());
-    return file;
-}
-
-void IniFile::addLine(std::string_view line) {
-    // The text rules end a line at CR only; files edited on this system end theirs with LF.
-    for (;;) {
-        const size_t lf = line.find('\n');
-        std::string_view piece = trimBlanks(line.substr(0, lf));
-        if (!piece.empty() && piece.front() == '[') {
-            const size_t close = piece.find(']');
-            if (close != std::string_view::npos)
-                sections_.push_back({std::string(trimBlanks(piece.substr(1, close - 1))), {}});
-        } else if (const size_t eq = piece.find('='); eq != std::string_view::npos && !sections_.empty()) {
-            std::string_view value = trimBlanks(piece.substr(eq + 1));
-            sections_.back().entries.push_back(
-                {std::string(trimBlanks(piece.substr(0, eq))), std::string(value.substr(0, MaxValueLength))});
-        }
-        if (lf == std::string_view::npos) return;
-        line.remove_prefix(lf + 1);
+IniFile::IniFile(std::string text) : text_(std::move(text)) {
+    // Ctrl-Z ends a text file as its end does.
+    text_.resize(std::min(text_.size(), text_.find('\x1a')));
+    for (size_t pos = 0; pos < text_.size();) {
+        const size_t start = pos;
+        const std::string_view piece = nextPiece(text_, pos);
+        if (piece.empty() || piece.front() != '[') continue;
+        const size_t close = piece.find(']');
+        if (close == std::string_view::npos) continue;
+        if (!sections_.empty()) sections_.back().end = start;
+        sections_.push_back({std::string(trimBlanks(piece.substr(1, close - 1))), pos, text_.size()});
     }
 }
 
@@ -66,8 +68,16 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     // A section or key given twice: the first one counts.
     for (const Section& s : sections_) {
         if (!EqualIgnoringAsciiCase(s.name, section)) continue;
-        for (const Entry& e : s.entries)
-            if (EqualIgnoringAsciiCase(e.key, key)) return e.value;
+        const std::string_view lines = std::string_view(text_).substr(0, s.end);
+        for (size_t pos = s.begin; pos < lines.size();) {
+            const std::string_view piece = nextPiece(lines, pos);
+            // A "[" without its "]" is neither a head nor a key.
+            if (piece.empty() || piece.front() == '[') continue;
+            const size_t eq = piece.find('=');
+            if (eq == std::string_view::npos || !EqualIgnoringAsciiCase(trimBlanks(piece.substr(0, eq)), key))
+                continue;
+            return std::string(trimBlanks(piece.substr(eq + 1)).substr(0, MaxValueLength));
+        }
     }
     return std::nullopt;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A tolerant reader of INI files ("Plovix.cfg", "Plovix.lng"). Never fails: a file that is missing
 // or cannot be read has no sections, and a malformed line or value gives the caller's fallback.
-#include "platform/core/text_reader.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,18 +24,18 @@ class IniFile {
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
 
   private:
-    struct Entry {
-        std::string key;
-        std::string value;
-    };
+    // A section's lines are looked at only when one of its keys is asked for: reading a file of
+    // many sections costs one pass over its bytes.
     struct Section {
         std::string name;
-        std::vector<Entry> entries;
+        // Where the section's lines after its head lie in text_.
+        size_t begin;
+        size_t end;
     };
 
-    static IniFile fromLines(platform::TextReader reader);
-    void addLine(std::string_view line);
+    explicit IniFile(std::string text);
 
+    std::string text_;
     std::vector<Section> sections_;
 };
 

@@ -10,7 +10,8 @@ std::vector<std::string> LanguageEntries(std::string_view text) {
     std::vector<std::string> entries;
     // Ctrl-Z ends a text file as its end does.
     text = text.substr(0, text.find('\x1a'));
-    for (const TextLine& line : SplitLines(text)) {
+    for (size_t pos = 0; pos < text.size();) {
+        const TextLine line = NextLine(text, pos);
         // Compared as it stands: "[language]" or "[Language] " make entries of their own.
         if (line.text.empty() || line.text.front() != '[' || line.text == "[Language]") continue;
         // Whatever the last character is: "[Deutsch] " gives "Deutsch]".

@@ -162,9 +162,15 @@ class TForm1 : public QWidget {
   private:
     // FormShow runs on the first showing only.
     bool formShown_ = false;
-    // The radio groups of the language entries, one per page of the submenu.
+    // The names of the language submenu's entries, in the file's order.
+    std::vector<std::string> languageEntries_;
+    // The entry picked last; none before the first pick, when entries of the recorded name are marked.
+    std::optional<size_t> pickedLanguage_;
+    // The radio groups of the language entries, one per page of the submenu built so far.
     std::vector<QActionGroup*> languageGroups_;
 
+    // Adds the language entries first to last (not included) to the menu, as one radio group.
+    void addLanguageEntries(QMenu& menu, size_t first, size_t last);
     void pollSpool();
     // Empties the list and the note when another window has emptied the spool.
     void forgetListedMessages();

@@ -14,6 +14,7 @@
 #include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
+#include "platform/widgets/scrolling_menu.h"
 #include "platform/widgets/toolkit_language.h"
 
 #include <QAction>
@@ -57,11 +58,6 @@ void setCaptions(TForm1& form, const LanguageTexts& texts) {
         targets[i]->setText(platform::SystemText(texts.captions[ColumnCount + i]));
 }
 
-// An entry's name is kept as the file's bytes: its caption need not give them back.
-std::string entryName(const QAction& entry) {
-    return entry.data().toByteArray().toStdString();
-}
-
 } // namespace
 
 void TForm1::ApplyLanguage(const std::string& name) {
@@ -88,44 +84,59 @@ void TForm1::FormShow(QObject*) {
     platform::WaitWhileFileIsBusy(path, startup_.busyWaitLimit);
     ApplyLanguage(name);
 
-    const std::vector<std::string> entries = LanguageEntries(platform::ReadFileBytes(path));
-    // A menu and an action group each look through all their entries for every one added: a
-    // long list goes into pages of its own, so that building it stays linear in the file.
-    const bool paged = entries.size() > LanguagePageSize;
-    QMenu* page = Language1;
-    QActionGroup* group = nullptr;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entryText = entries[i];
-        if (i % LanguagePageSize == 0) {
-            if (paged) {
-                std::string title = entryText;
-                title.append(" - ").append(entries[std::min(entries.size(), i + LanguagePageSize) - 1]);
-                page = Language1->addMenu(platform::SystemText(title));
-            }
-            group = new QActionGroup(this);
-            languageGroups_.push_back(group);
-        }
-        auto* entry = new QAction(platform::SystemText(entryText), this);
-        entry->setData(QByteArray::fromStdString(entryText));
+    languageEntries_ = LanguageEntries(platform::ReadFileBytes(path));
+    const size_t count = languageEntries_.size();
+    platform::MakeMenuScroll(*Language1);
+    if (count <= LanguagePageSize) {
+        addLanguageEntries(*Language1, 0, count);
+        return;
+    }
+    // A menu and an action group each look through all their entries for every one added, and
+    // every entry made costs a few events: a long list goes into pages of its own, each filled
+    // when it first opens, so that the start stays linear in the file and short.
+    for (size_t first = 0; first < count; first += LanguagePageSize) {
+        const size_t last = std::min(count, first + LanguagePageSize);
+        std::string title = languageEntries_[first];
+        title.append(" - ").append(languageEntries_[last - 1]);
+        QMenu* page = Language1->addMenu(platform::SystemText(title));
+        platform::MakeMenuScroll(*page);
+        connect(page, &QMenu::aboutToShow, this, [this, page, first, last] {
+            platform::Guarded([&] {
+                if (page->isEmpty()) addLanguageEntries(*page, first, last);
+            });
+        });
+    }
+}
+
+void TForm1::addLanguageEntries(QMenu& menu, size_t first, size_t last) {
+    auto* group = new QActionGroup(this);
+    languageGroups_.push_back(group);
+    for (size_t i = first; i < last; ++i) {
+        const std::string& name = languageEntries_[i];
+        auto* entry = new QAction(platform::SystemText(name), this);
+        entry->setData(QVariant::fromValue<qulonglong>(i));
         entry->setCheckable(true);
-        // Checked before it joins the group, so that the entries made before keep their marks.
-        entry->setChecked(entryText == LanguageName);
+        // Checked before it joins the group, so that the entries made before keep their marks. A
+        // page filled after a pick marks only the entry picked.
+        entry->setChecked(pickedLanguage_ ? i == *pickedLanguage_ : name == LanguageName);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this,
                 [this, entry] { platform::Guarded([&] { NyelvClick(entry); }); });
-        page->addAction(entry);
+        menu.addAction(entry);
     }
 }
 
 void TForm1::NyelvClick(QObject* Sender) {
     auto* entry = qobject_cast<QAction*>(Sender);
     if (!entry) return;
+    const size_t index = entry->data().value<qulonglong>();
+    pickedLanguage_ = index;
     // Checking this entry clears the mark of the others: of its own page's group at once.
     entry->setChecked(true);
     for (QActionGroup* group : languageGroups_)
         if (group != entry->actionGroup() && group->checkedAction())
             group->checkedAction()->setChecked(false);
-    ApplyLanguage(entryName(*entry));
+    ApplyLanguage(languageEntries_.at(index));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

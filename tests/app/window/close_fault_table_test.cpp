@@ -81,7 +81,10 @@ class CloseStage : public Stage {
         state.closeInstanceMutex = [this] { ++mutexClosed_; };
         form_ = std::make_unique<TForm1>(state);
         form_->show();
-        form_->Timer1Timer(form_->Timer1);
+        // On a loaded machine a poll's time runs out after its first message: each poll lists one
+        // message at least, so three list all three.
+        for (int poll = 0; poll < 3 && form_->ListView1->topLevelItemCount() < 3; ++poll)
+            form_->Timer1Timer(form_->Timer1);
         if (form_->ListView1->topLevelItemCount() != 3) errors.push_back("the poll did not list 3 rows");
         for (std::int32_t n = 4; n <= 5; ++n)
             WriteBytes(MessageFilePath(folder_, n), spooled(n));

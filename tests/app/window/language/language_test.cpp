@@ -14,6 +14,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -348,36 +349,100 @@ TEST_F(LanguageTest, ShowingTheWindowAgainAddsNothing) {
     EXPECT_EQ(ReadBytes(path), recorded);
 }
 
+// Opens a page of the submenu as a user does, then closes it.
+void openPage(const QAction& page) {
+    page.menu()->popup(QPoint(0, 0));
+    page.menu()->hide();
+}
+
 TEST_F(LanguageTest, ManyLanguagesGoIntoPagesWithOneMarkAcrossThem) {
     std::string file = "[Language]\r\nActual=L2\r\n";
     for (int n = 1; n <= 2500; ++n)
         file += "[L" + std::to_string(n) + "]\r\nPANEL_TEXT=" + std::to_string(n) + "\r\n";
     WriteBytes(path, file);
-    showWindow();
-    std::vector<std::string> pages;
+    const auto pageTitles = [&] {
+        std::vector<std::string> titles;
+        for (const QAction* page : form->Language1->actions()) {
+            titles.push_back(page->text().toStdString());
+            EXPECT_TRUE(page->menu()) << titles.back() << " is no page";
+        }
+        return titles;
+    };
+    // The entries of the pages opened in the given order, listed in the menu's order, and the
+    // names of those checked.
     std::vector<QAction*> entries;
-    for (QAction* page : form->Language1->actions()) {
-        pages.push_back(page->text().toStdString());
-        ASSERT_TRUE(page->menu()) << pages.back() << " is no page";
-        for (QAction* entry : page->menu()->actions())
-            entries.push_back(entry);
-    }
-    EXPECT_EQ(pages, (std::vector<std::string>{"L1 - L1000", "L1001 - L2000", "L2001 - L2500"}));
-    ASSERT_EQ(entries.size(), 2500u);
+    const auto openPages = [&](std::initializer_list<int> order) {
+        for (const int page : order)
+            openPage(*form->Language1->actions().at(page));
+        entries.clear();
+        for (const QAction* page : form->Language1->actions())
+            for (QAction* entry : page->menu()->actions())
+                entries.push_back(entry);
+    };
     const auto checked = [&] {
         std::vector<std::string> names;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i]->text().toStdString(), "L" + std::to_string(i + 1)) << "in file order";
-            if (entries[i]->isChecked()) names.push_back(entries[i]->text().toStdString());
-        }
+        for (const QAction* entry : entries)
+            if (entry->isChecked()) names.push_back(entry->text().toStdString());
         return names;
     };
-    EXPECT_EQ(checked(), std::vector<std::string>{"L2"});
-    entries[1499]->trigger();
-    EXPECT_EQ(checked(), std::vector<std::string>{"L1500"}) << "the mark of another page cleared";
-    EXPECT_EQ(Note(*form), "1500");
-    entries[1]->trigger();
-    EXPECT_EQ(checked(), std::vector<std::string>{"L2"});
+
+    {
+        SCOPED_TRACE("pages opened before any pick");
+        showWindow();
+        EXPECT_EQ(pageTitles(), (std::vector<std::string>{"L1 - L1000", "L1001 - L2000", "L2001 - L2500"}));
+        openPages({2, 0, 1, 0});
+        ASSERT_EQ(entries.size(), 2500u) << "each page filled once";
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i]->text().toStdString(), "L" + std::to_string(i + 1)) << "in file order";
+        EXPECT_EQ(checked(), std::vector<std::string>{"L2"});
+        entries[1499]->trigger();
+        EXPECT_EQ(checked(), std::vector<std::string>{"L1500"}) << "the mark of another page cleared";
+        EXPECT_EQ(Note(*form), "1500");
+        entries[1]->trigger();
+        EXPECT_EQ(checked(), std::vector<std::string>{"L2"});
+    }
+    {
+        SCOPED_TRACE("a page first opened after a pick on another, which holds the same name");
+        form.reset();
+        file.replace(file.find("[L2500]"), 7, "[L1500]");
+        WriteBytes(path, file);
+        showWindow();
+        openPages({2});
+        entries.back()->trigger();
+        openPages({0, 1});
+        ASSERT_EQ(entries.size(), 2500u);
+        EXPECT_EQ(checked(), std::vector<std::string>{"L1500"});
+        EXPECT_TRUE(entries.back()->isChecked()) << "the entry picked, not the first of its name";
+        EXPECT_EQ(ReadBytes(path).substr(0, 24), "[Language]\r\nActual=L1500");
+    }
+}
+
+TEST_F(LanguageTest, AListTallerThanTheScreenStaysOnItAndScrolls) {
+    struct Case {
+        const char* catches;
+        int languages;
+        // The page opened; none for the submenu itself.
+        std::optional<int> page;
+    };
+    const Case cases[] = {
+        {"a submenu of 200 entries", 200, std::nullopt},
+        {"a page of 1000 entries", 1500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catches);
+        std::string file = "[Language]\r\nActual=L1\r\n";
+        for (int n = 1; n <= c.languages; ++n)
+            file += "[L" + std::to_string(n) + "]\r\n";
+        WriteBytes(path, file);
+        showWindow();
+        QMenu* menu = c.page ? form->Language1->actions().at(*c.page)->menu() : form->Language1;
+        menu->popup(QPoint(0, 0));
+        // The last entry made active is scrolled into view, not laid out in a column past the edge.
+        menu->setActiveAction(menu->actions().back());
+        EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(menu->actions().back())));
+        menu->hide();
+        form.reset();
+    }
 }
 
 } // namespace
