@@ -18,116 +18,35 @@ usage: session_test.py BIN-FOLDER SOURCE-FOLDER SCREENSHOT-FOLDER
        session_test.py --listed PID   (what the window of PID lists, over the session's bus)
 """
 import ast
+import functools
 import os
 import re
-import resource
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "window", "desktop"))
+import desktop_session  # noqa: E402
+from desktop_session import (Atspi, Desktop, WINDOW_TITLE, active_window, descendants, first_window,  # noqa: E402
+                             plovix_application, window_named, xdotool)
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-# The copies of the program and the X server's shared memory are bigger than the test command lets
-# a test write.
-resource.setrlimit(resource.RLIMIT_FSIZE, (resource.getrlimit(resource.RLIMIT_FSIZE)[1],) * 2)
-
-TITLE = "^Plovix! v6.0$"
-started = []
+# Each login's start-up and each window's first poll take long on a loaded machine.
+wait_for = functools.partial(desktop_session.wait_for, timeout=60.0)
 
 
-def start(args, **kwargs):
-    process = subprocess.Popen(args, **kwargs)
-    started.append(process)
-    return process
-
-
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
-def wait_for(what, check, timeout=60.0):
-    """Polls check until it gives something other than None or False; fails after timeout."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = check()
-        if value not in (None, False):
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
-
-
-def read_line_from(fd):
-    data = b""
-    while not data.endswith(b"\n"):
-        chunk = os.read(fd, 1)
-        if not chunk:
-            break
-        data += chunk
-    os.close(fd)
-    return data.decode().strip()
-
-
-class Desktop:
+def log_in(desktop):
     """A login: an X server with openbox, the session bus with the accessibility bus, and xev, the
-    window that has the keyboard before mail comes."""
-
-    def __init__(self, work):
-        read_end, write_end = os.pipe()
-        self.xvfb = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
-                           "tcp"], pass_fds=[write_end])
-        os.close(write_end)
-        number = read_line_from(read_end)
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
-        ready = os.path.join(work, "openbox-ready-" + number)
-        self.openbox = start(["openbox", "--sm-disable", "--startup", "touch " + ready])
-        wait_for("openbox", lambda: os.path.exists(ready))
-        read_end, write_end = os.pipe()
-        self.bus = start(["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write_end)],
-                         pass_fds=[write_end])
-        os.close(write_end)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end)
-        self.accessibility = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.xev = start(["xev", "-event", "keyboard"], stdout=subprocess.DEVNULL)
-        self.other = wait_for("the xev window", lambda: search("--name", "^Event Tester$"))
-        # On a loaded machine the window manager may not manage the window yet: asked again.
-        wait_for("the xev window active", lambda: activate(self.other))
-
-    def kill_server(self):
-        """The end of the login as a lost display: the X server goes first."""
-        self.xvfb.kill()
-        self.xvfb.wait()
-        self.close()
-
-    def close(self):
-        for process in (self.xev, self.accessibility, self.bus, self.openbox, self.xvfb):
-            stop(process)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def search(*args):
-    found = subprocess.run(["xdotool", "search", *args], capture_output=True, text=True).stdout.split()
-    return found[0] if found else None
-
-
-def active_window():
-    return subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+    window that has the keyboard before mail comes; gives xev's window."""
+    desktop.start_xvfb("1280x1024x24")
+    desktop.start_openbox()
+    desktop.start_session_bus()
+    desktop.start(["xev", "-event", "keyboard"], stdout=subprocess.DEVNULL)
+    other = wait_for("the xev window", lambda: first_window("--name", "^Event Tester$"))
+    # On a loaded machine the window manager may not manage the window yet: asked again.
+    wait_for("the xev window active", lambda: activate(other))
+    return other
 
 
 def activate(window):
@@ -147,30 +66,6 @@ def stacking():
     """The managed windows, bottom to top, as the window manager stacks them."""
     out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout
     return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
-
-
-def shot(name):
-    path = os.path.join(SHOTS, name)
-    subprocess.run(["import", "-window", "root", path], check=True)
-    print("screenshot:", path)
-
-
-def descendants(accessible):
-    for i in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def plovix_application(pid):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "Plovix!" and app.get_process_id() == pid:
-            return app
-    return None
 
 
 def listed(pid):
@@ -196,14 +91,12 @@ def heard(pid):
 
 
 class Program:
-    def __init__(self, work):
-        self.folder = os.path.join(work, "program")
-        os.mkdir(self.folder, 0o700)
-        for name in ("plovix", "plovix-window"):
-            shutil.copy2(os.path.join(BIN, name), self.folder)
-        shutil.copytree(os.path.join(SOURCE, "dist", "bmp"), os.path.join(self.folder, "bmp"))
-        self.messages = os.path.join(work, "messages")
-        os.mkdir(self.messages)
+    """The desktop's program folder, without a language file, and the runs of its plovix."""
+
+    def __init__(self, desktop):
+        desktop.lay_out_program(language_file=False)
+        self.desktop = desktop
+        self.folder = desktop.program
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -212,11 +105,13 @@ class Program:
         return subprocess.run([self.path("plovix"), *args], capture_output=True, text=True, timeout=timeout,
                               env=env)
 
+    def message(self, n):
+        """The message file that deliver(n) writes."""
+        return os.path.join(self.desktop.work, "m%d.eml" % n)
+
     def deliver(self, n, env=None):
-        path = os.path.join(self.messages, "m%d.eml" % n)
-        with open(path, "w") as f:
-            f.write("From: sender%d@example.org\r\nSubject: message %d\r\nTo: me@example.org\r\n\r\nbody %d\r\n"
-                    % (n, n, n))
+        path = self.desktop.write_message("m%d.eml" % n, "From: sender%d@example.org\nSubject: message %d\n"
+                                          "To: me@example.org\n\nbody %d\n" % (n, n, n))
         done = self.run(path, str(n), env=env)
         assert done.returncode == 0, done.stderr
         return done
@@ -260,26 +155,30 @@ def no_display_env():
     return env
 
 
+def window_of_process(pid):
+    return first_window("--all", "--pid", str(pid), "--name", WINDOW_TITLE)
+
+
 def window_of(pid):
-    return wait_for("the window of process %d" % pid, lambda: search("--all", "--pid", str(pid), "--name", TITLE))
+    return wait_for("the window of process %d" % pid, lambda: window_of_process(pid))
 
 
-def show_waiting_at_login(work, program):
+def show_waiting_at_login(desktop, program):
     """Mail delivered while no X server runs, then a session with --show-waiting at login."""
     for n in (1, 2):
         done = program.deliver(n, env=no_display_env())
         assert "waits in the spool" in done.stderr, done.stderr
     assert program.holder() is None
-    desktop = Desktop(work)
+    other = log_in(desktop)
 
     done = program.run("--show-waiting")
     assert done.returncode == 0 and done.stderr == "", done
     pid = wait_for("the display instance", program.holder)
     window = window_of(pid)
     wait_for("both waiting messages listed", lambda: listed(pid) == ("2 new e-mail(s) arrived!", 2))
-    assert active_window() == desktop.other, "--show-waiting took the keyboard"
+    assert active_window() == other, "--show-waiting took the keyboard"
     assert program.counter() == b"2\r\n", program.counter()
-    shot("show-waiting.png")
+    desktop.shot(SHOTS, "show-waiting.png")
 
     # A running window is left alone by both.
     before = geometry(window)
@@ -287,14 +186,14 @@ def show_waiting_at_login(work, program):
         done = program.run(option)
         assert done.returncode == 0 and done.stderr == "", (option, done)
         assert program.holder() == pid, option
-        assert search("--all", "--pid", str(pid), "--name", TITLE) == window, option
+        assert window_of_process(pid) == window, option
         assert geometry(window) == before, option
-        assert active_window() == desktop.other, option + " took the keyboard"
+        assert active_window() == other, option + " took the keyboard"
         assert program.counter() == b"2\r\n", option + " drew a number"
-    return desktop, pid, window
+    return pid, window
 
 
-def look_kept_at_session_end(work, program, desktop, pid, window):
+def look_kept_at_session_end(desktop, program, pid, window):
     """SIGTERM, then a killed X server: each next start has the new size and place."""
     xdotool("windowsize", "--sync", window, "700", "520")
     xdotool("windowmove", "--sync", window, "40", "60")
@@ -316,20 +215,20 @@ def look_kept_at_session_end(work, program, desktop, pid, window):
     xdotool("windowsize", "--sync", window, "820", "610")
     xdotool("windowmove", "--sync", window, "90", "30")
     resized = geometry(window)
-    desktop.kill_server()
+    desktop.lose_display()
     wait_for("the end with the display", lambda: program.holder() is None, timeout=30)
     assert program.counter() == b"2\r\n", "the spool was cleaned up when the display went"
-    desktop = Desktop(work)
+    log_in(desktop)
     done = program.run("--show-waiting")
     assert done.returncode == 0, done.stderr
     pid = wait_for("the display instance after the new login", program.holder)
     window = window_of(pid)
     wait_for("the size and place kept when the display went", lambda: geometry(window) == resized)
     wait_for("the kept spool listed once more", lambda: listed(pid) == ("2 new e-mail(s) arrived!", 2))
-    return desktop, pid, window
+    return window
 
 
-def error_box_above_the_notifier(program, desktop, pid, window):
+def error_box_above_the_notifier(desktop, program, window):
     """The notifier on top and active (a click); then a run whose hand-off fails: its counter
     cannot be written, since a file takes the place of the spool's folder of temporary files."""
     xdotool("mousemove", "--window", window, "40", "15", "click", "1")
@@ -337,7 +236,7 @@ def error_box_above_the_notifier(program, desktop, pid, window):
     shutil.rmtree(program.path("tmp"), ignore_errors=True)
     with open(program.path("tmp"), "wb") as f:
         f.write(b"in the way\n")
-    done = program.run(os.path.join(program.messages, "m1.eml"))
+    done = program.run(program.message(1))
     assert done.returncode == 1, done
     failing = wait_for("the error window's process", lambda: program.holder("KestrovaPlovixError"))
     boxes = wait_for("the failing run's error box",
@@ -351,12 +250,12 @@ def error_box_above_the_notifier(program, desktop, pid, window):
     assert all(order.index(int(b)) > order.index(int(window)) for b in boxes), \
         "the error box is beneath the notifier: %r, notifier %s" % (order, window)
     assert active_window() == window, "the error box took the keyboard"
-    shot("error-above-notifier.png")
+    desktop.shot(SHOTS, "error-above-notifier.png")
     os.kill(failing, signal.SIGKILL)
     os.remove(program.path("tmp"))
 
 
-def empty_spool(program):
+def empty_spool(desktop, program):
     program.end_display_instance()
     wait_for("no display instance", lambda: program.holder() is None)
     for name in os.listdir(program.folder):
@@ -365,7 +264,7 @@ def empty_spool(program):
 
     done = program.run("--show-waiting")
     assert done.returncode == 0 and done.stderr == "", done
-    assert program.holder() is None and search("--all", "--name", TITLE) is None, "a window for an empty spool"
+    assert program.holder() is None and window_named(WINDOW_TITLE) is None, "a window for an empty spool"
 
     done = program.run("--show")
     assert done.returncode == 0 and done.stderr == "", done
@@ -376,15 +275,15 @@ def empty_spool(program):
     assert program.counter() is None, "--show drew a number"
     program.deliver(1)
     wait_for("the delivery listed", lambda: listed(pid) == ("1 new e-mail(s) arrived!", 1))
-    shot("show.png")
+    desktop.shot(SHOTS, "show.png")
 
 
-def busy_settings_at_session_end(program):
+def busy_settings_at_session_end(desktop, program):
     """Another program holds "Plovix.cfg" open when the session ends: the wait for it is short,
     the look is not saved, one line says so, and the process still ends."""
     program.end_display_instance()
     wait_for("no display instance", lambda: program.holder() is None)
-    bare = start([program.path("plovix")], stderr=subprocess.PIPE, text=True)
+    bare = desktop.start([program.path("plovix")], stderr=subprocess.PIPE, text=True)
     window_of(bare.pid)
     with open(program.path("Plovix.cfg"), "rb") as held:
         before = held.read()
@@ -401,34 +300,22 @@ def busy_settings_at_session_end(program):
 
 
 def main():
-    os.makedirs(SHOTS, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="plovix-session-")
-    program = Program(work)
-    desktop = None
-    try:
-        for key in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XAUTHORITY"):
-            os.environ.pop(key, None)
+    with Desktop(BIN, SOURCE, "plovix-session-") as desktop:
         os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        desktop, pid, window = show_waiting_at_login(work, program)
-        print("passed: --show-waiting at login lists what waited; a running window is left alone")
-        desktop, pid, window = look_kept_at_session_end(work, program, desktop, pid, window)
-        print("passed: the look kept at SIGTERM and when the display went, the spool listed again")
-        error_box_above_the_notifier(program, desktop, pid, window)
-        print("passed: a failing run's error box above the notifier")
-        empty_spool(program)
-        print("passed: --show-waiting opens nothing for an empty spool, --show an empty list")
-        busy_settings_at_session_end(program)
-        print("passed: a busy settings file at the session's end is one line, and the process ends")
-    finally:
-        program.end_display_instance()
-        if desktop:
-            desktop.close()
-        for process in reversed(started):
-            stop(process)
-        shutil.rmtree(work, ignore_errors=True)
+        program = Program(desktop)
+        try:
+            pid, window = show_waiting_at_login(desktop, program)
+            print("passed: --show-waiting at login lists what waited; a running window is left alone")
+            window = look_kept_at_session_end(desktop, program, pid, window)
+            print("passed: the look kept at SIGTERM and when the display went, the spool listed again")
+            error_box_above_the_notifier(desktop, program, window)
+            print("passed: a failing run's error box above the notifier")
+            empty_spool(desktop, program)
+            print("passed: --show-waiting opens nothing for an empty spool, --show an empty list")
+            busy_settings_at_session_end(desktop, program)
+            print("passed: a busy settings file at the session's end is one line, and the process ends")
+        finally:
+            program.end_display_instance()
 
 
 if __name__ == "__main__":

@@ -3,10 +3,7 @@
 // Python's email package reads in the same file, or against the values checked by hand beside
 // the corpus where the window shows more than Python.
 #include "app/spool/spool_files.h"
-#include "app/window/pvx_u1.h"
-#include "platform/core/named_mutex.h"
-#include "platform/widgets/handler_guard.h"
-#include "platform/widgets/report_list.h"
+#include "tests/app/window/display_instance_fixture.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QJsonDocument>
@@ -15,14 +12,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,44 +69,17 @@ QStringList linesOf(const QString& text) {
     return text.split(LineEnd);
 }
 
-class MimeCorpusTest : public ::testing::Test {
+class MimeCorpusTest : public DisplayInstanceTest {
   protected:
     void SetUp() override {
-        platform::SetErrorDialog([this](const QString& text) { errors.push_back(text.toStdString()); });
-        instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
-        ASSERT_TRUE(instance.has_value());
+        DisplayInstanceTest::SetUp();
         WriteBytes(folder + "/Plovix.cfg", "[Mail]\r\nMimeDecoding=1\r\n");
     }
-    void TearDown() override {
-        form.reset();
-        instance.reset();
-        platform::SetErrorDialog({});
-    }
 
-    void startDisplayInstance() {
-        StartupState state;
-        state.folder = folder;
-        state.args = {"message.eml"};
-        state.messageCount = 1;
-        state.displayInstance = true;
-        form = std::make_unique<TForm1>(std::move(state));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->Timer1Timer(form->Timer1);
-        // A poll of many messages lists them in slices as the event loop comes round.
-        ASSERT_TRUE(QTest::qWaitFor([] { return LastShownNumber >= MessageCount; }, 60000));
-    }
     QString shownBody(int row) {
-        form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row));
-        platform::Guarded([this] { form->ListView1Click(form->ListView1); });
-        return QString::fromStdString(form->Memo1->Text());
+        click(row);
+        return QString::fromStdString(shown());
     }
-
-    TempFolder programFolder;
-    const std::string folder = programFolder.path();
-    std::optional<platform::NamedMutex> instance;
-    std::vector<std::string> errors;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(MimeCorpusTest, RowsAndBodiesReadAsPythonReadsThem) {
@@ -120,11 +87,13 @@ TEST_F(MimeCorpusTest, RowsAndBodiesReadAsPythonReadsThem) {
     ASSERT_GE(files.size(), 40U);
     for (std::size_t i = 0; i < files.size(); ++i)
         // As a delivery spools it: a mail with LF line ends keeps them, inside one line.
-        SpoolMessage(files[i], 0, folder + "/email" + std::to_string(i + 1) + ".msg");
-    WriteBytes(folder + "/msgno.txt", std::to_string(files.size()) + "\r\n");
+        SpoolMessage(files[i], 0, messageFile(static_cast<int>(i + 1)));
+    writeCounter(files.size());
     const std::map<std::string, QJsonObject> python = pythonReading(files);
     const std::map<std::string, QJsonObject> byHand = checkedByHand();
     startDisplayInstance();
+    // A poll of many messages lists them in slices as the event loop comes round.
+    ASSERT_TRUE(QTest::qWaitFor([] { return LastShownNumber >= MessageCount; }, 60000));
     ASSERT_EQ(form->ListView1->topLevelItemCount(), static_cast<int>(files.size()));
 
     int bodiesCompared = 0;

@@ -1,20 +1,14 @@
 // The MIME reading switch of "Plovix.cfg" in a window of its own program folder: off, the rows and
 // the pane show bytes as they always did; on, Unicode text whatever the panes' character sets say;
 // in both, no cell lets bidirectional controls reorder it; and the switch is written back.
-#include "app/window/pvx_u1.h"
 #include "app/window/settings_file.h"
-#include "platform/core/named_mutex.h"
 #include "platform/widgets/font_record.h"
 #include "platform/widgets/handler_guard.h"
-#include "platform/widgets/report_list.h"
+#include "tests/app/window/display_instance_fixture.h"
 #include "tests/platform/temp_folder.h"
 
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,40 +18,22 @@ std::string message(const std::string& subject, const std::string& body) {
     return "1\r\nFrom: a@x\r\nSubject: " + subject + "\r\nTo: b@y\r\n\r\n" + body;
 }
 
-class MimeSwitchTest : public ::testing::Test {
+class MimeSwitchTest : public DisplayInstanceTest {
   protected:
-    void SetUp() override {
-        platform::SetErrorDialog([this](const QString& text) { errors.push_back(text.toStdString()); });
-        instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
-        ASSERT_TRUE(instance.has_value());
-    }
     void TearDown() override {
-        form.reset();
-        instance.reset();
-        platform::SetErrorDialog({});
+        DisplayInstanceTest::TearDown();
         EXPECT_TRUE(errors.empty());
     }
 
-    void spool(const std::vector<std::string>& messages) {
+    // The messages as 1, 2, ..., and the counter at their count.
+    void spoolMessages(const std::vector<std::string>& messages) {
         for (std::size_t i = 0; i < messages.size(); ++i)
-            WriteBytes(folder + "/email" + std::to_string(i + 1) + ".msg", messages[i]);
-        WriteBytes(folder + "/msgno.txt", std::to_string(messages.size()) + "\r\n");
-    }
-    void startDisplayInstance() {
-        StartupState state;
-        state.folder = folder;
-        state.args = {"message.eml"};
-        state.messageCount = 1;
-        state.displayInstance = true;
-        form = std::make_unique<TForm1>(std::move(state));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->Timer1Timer(form->Timer1);
+            WriteBytes(messageFile(static_cast<int>(i + 1)), messages[i]);
+        writeCounter(messages.size());
     }
     QString cell(int row, int column) const { return form->ListView1->topLevelItem(row)->text(column); }
     QString shownBody(int row) {
-        form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row));
-        platform::Guarded([this] { form->ListView1Click(form->ListView1); });
+        click(row);
         return form->Memo1->toPlainText();
     }
     void setListCharset(int charset) {
@@ -65,12 +41,6 @@ class MimeSwitchTest : public ::testing::Test {
         record.charset = charset;
         platform::SetFontRecord(*form->ListView1, record);
     }
-
-    TempFolder programFolder;
-    const std::string folder = programFolder.path();
-    std::optional<platform::NamedMutex> instance;
-    std::vector<std::string> errors;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(MimeSwitchTest, AUtf8WordIsListedUnchangedWithoutTheSwitchAndDecodedWithIt) {
@@ -91,7 +61,7 @@ TEST_F(MimeSwitchTest, AUtf8WordIsListedUnchangedWithoutTheSwitchAndDecodedWithI
         LastShownNumber = 0;
         std::remove((folder + "/Plovix.cfg").c_str());
         if (c.settings) WriteBytes(folder + "/Plovix.cfg", c.settings);
-        spool({message("=?UTF-8?Q?abc?=", "x\r\n")});
+        spoolMessages({message("=?UTF-8?Q?abc?=", "x\r\n")});
         startDisplayInstance();
         ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
         EXPECT_EQ(cell(0, 1).toStdString(), c.subject);
@@ -101,10 +71,10 @@ TEST_F(MimeSwitchTest, AUtf8WordIsListedUnchangedWithoutTheSwitchAndDecodedWithI
 TEST_F(MimeSwitchTest, WithTheSwitchRowsAndBodyAreUnicodeWhateverTheCharacterSets) {
     WriteBytes(folder + "/Plovix.cfg", "[Font]\r\nListFontCharset=204\r\nTextFontCharset=204\r\n"
                                        "[Mail]\r\nMimeDecoding=1\r\n");
-    spool({message("=?iso-8859-2?Q?=A3=F3d=BC?= =?UTF-8?B?5pel5pys?=",
-                   "Content-Type: text/plain; charset=utf-8\r\n"),
-           "1\r\nSubject: caf\xC3\xA9\r\nContent-Type: text/plain; charset=iso-8859-2\r\n"
-           "Content-Transfer-Encoding: quoted-printable\r\n\r\n=A3=F3d=BC\r\n> quoted\r\n"});
+    spoolMessages({message("=?iso-8859-2?Q?=A3=F3d=BC?= =?UTF-8?B?5pel5pys?=",
+                           "Content-Type: text/plain; charset=utf-8\r\n"),
+                   "1\r\nSubject: caf\xC3\xA9\r\nContent-Type: text/plain; charset=iso-8859-2\r\n"
+                   "Content-Transfer-Encoding: quoted-printable\r\n\r\n=A3=F3d=BC\r\n> quoted\r\n"});
     startDisplayInstance();
     ASSERT_EQ(form->ListView1->topLevelItemCount(), 2);
     EXPECT_EQ(cell(0, 1), QString::fromUtf8("Łódź日本"));
@@ -137,7 +107,7 @@ TEST_F(MimeSwitchTest, ACellShowsItsCharactersInStoredOrderInBothReadings) {
         form.reset();
         LastShownNumber = 0;
         WriteBytes(folder + "/Plovix.cfg", c.settings);
-        spool({message(override, ""), message(isolates, "")});
+        spoolMessages({message(override, ""), message(isolates, "")});
         startDisplayInstance();
         ASSERT_EQ(form->ListView1->topLevelItemCount(), 2);
         EXPECT_EQ(cell(0, 1), QStringLiteral("Invoicegpj.exe"));
@@ -161,7 +131,7 @@ TEST_F(MimeSwitchTest, TheSwitchIsWrittenBackAfterTheOtherLinesOnlyWhenTheFileHe
         SCOPED_TRACE(c.catches);
         form.reset();
         WriteBytes(folder + "/Plovix.cfg", c.settings);
-        spool({});
+        spoolMessages({});
         startDisplayInstance();
         platform::Guarded([this] { WriteSettings(*form); });
         const std::string written = ReadBytes(folder + "/Plovix.cfg");

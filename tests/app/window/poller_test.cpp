@@ -3,13 +3,12 @@
 // plovix beside it, whose runs then only deliver.
 #include "app/window/poller.h"
 #include "app/window/pvx_u1.h"
-#include "platform/core/named_mutex.h"
 #include "platform/widgets/announcement.h"
 #include "platform/widgets/file_watch.h"
 #include "platform/widgets/font_record.h"
-#include "platform/widgets/handler_guard.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/report_list.h"
+#include "tests/app/window/display_instance_fixture.h"
 #include "tests/app/window/window_state.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/temp_folder.h"
@@ -24,8 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -46,23 +43,19 @@ std::string message(const std::string& from, const std::string& subject, const s
     return "From: " + from + "\r\nSubject: " + subject + "\r\nTo: " + to + "\r\n\r\nbody\r\n";
 }
 
-class PollerTest : public ::testing::Test {
+class PollerTest : public DisplayInstanceTest {
   protected:
     void SetUp() override {
-        platform::SetErrorDialog([this](const QString& text) { errors.push_back(text.toStdString()); });
+        DisplayInstanceTest::SetUp();
         emptyProgramFolder();
         fs::copy_file(PVX_PLOVIX, folder + "/plovix", fs::copy_options::overwrite_existing);
-        instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
-        ASSERT_TRUE(instance.has_value());
         LastShownNumber = 0;
         MessageCount = 0;
         NoteTemplate = "%s new e-mail(s) arrived!";
     }
     void TearDown() override {
-        form.reset();
-        instance.reset();
+        DisplayInstanceTest::TearDown();
         emptyProgramFolder();
-        platform::SetErrorDialog({});
     }
 
     // No spool and no icons: what an earlier test left goes.
@@ -91,17 +84,6 @@ class PollerTest : public ::testing::Test {
         ASSERT_EQ(run.wait(), 0) << run.errorOutput();
     }
 
-    void startDisplayInstance() {
-        StartupState state;
-        state.folder = folder;
-        state.args = {"message.eml"};
-        state.messageCount = 1;
-        state.displayInstance = true;
-        form = std::make_unique<TForm1>(std::move(state));
-    }
-
-    void tick() { form->Timer1Timer(form->Timer1); }
-
     // Handles events until the list has that many rows; false when the bound, which only keeps a
     // broken poll from hanging the test, ran out. (QTRY_ would return from a failing gtest body.)
     bool waitForRows(int count) {
@@ -122,20 +104,15 @@ class PollerTest : public ::testing::Test {
     }
     std::string note() const { return form->Panel1->text().toStdString(); }
 
-    TempFolder programFolder;
-    const std::string folder = programFolder.path();
     TempFolder messages;
     int delivered = 0;
-    std::optional<platform::NamedMutex> instance;
-    std::vector<std::string> errors;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(PollerTest, MessagesSpooledBeforeTheStartAreListedInOrderAtTheFirstPoll) {
     deliver(message("a@x", "one"));
     deliver(message("b@x", "two"));
     deliver(message("c@x", "three"));
-    startDisplayInstance();
+    createDisplayInstance();
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 500);
     EXPECT_TRUE(rows().empty());
@@ -172,7 +149,7 @@ TEST_F(PollerTest, APollThatListsMailAnnouncesTheNoteOnceWithItsFinalText) {
     deliver(message("a@x", "one"));
     deliver(message("b@x", "two"));
     deliver(message("c@x", "three"));
-    startDisplayInstance();
+    createDisplayInstance();
     // Only a window that shows shows its children.
     form->show();
     Announcements announcements(*form);
@@ -190,7 +167,7 @@ TEST_F(PollerTest, APollThatListsMailAnnouncesTheNoteOnceWithItsFinalText) {
 }
 
 TEST_F(PollerTest, AMessageHandedOverWhileTheWindowRunsIsListedByTheTimer) {
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(note(), "");
@@ -212,7 +189,7 @@ TEST_F(PollerTest, ASubjectOfAMegabyteOfEncodedWordsIsListedAtOnceAndStartsLikeA
     std::string longSubject;
     for (int i = 0; i < 32 * 1024; ++i)
         longSubject += word;
-    startDisplayInstance();
+    createDisplayInstance();
     deliver(message("a@x", shortSubject));
     QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->topLevelItemCount(), 1, 10000);
 
@@ -237,7 +214,7 @@ TEST_F(PollerTest, ANumberWithoutMessageFileGetsNoRowAndCountsAsHandled) {
     deliverPath(messages.file("does-not-exist.eml"), "-1", 1);
     deliver(message("4", "s4"));
     deliver(message("5", "s5"));
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     EXPECT_EQ(rows(),
               (std::vector<Row>{
@@ -258,7 +235,7 @@ TEST_F(PollerTest, ARunWithoutArgumentsListsNothingAndNeverPolls) {
 TEST_F(PollerTest, ASpoolEmptiedByAnotherWindowEmptiesTheListAndItsRefillIsListedFrom1) {
     for (const char* subject : {"a", "b", "c"})
         deliver(message("x", subject));
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     ASSERT_EQ(rows().size(), 3u);
     // Another process empties the spool, and it fills again, below the last shown number.
@@ -302,7 +279,7 @@ TEST_F(PollerTest, DecodedBytesAreShownInTheListFontsCharacterSet) {
         LastShownNumber = 0;
         emptyProgramFolder();
         deliver(message("=?ISO-8859-2?Q?Ren=E9=20=F8?=", "s"));
-        startDisplayInstance();
+        createDisplayInstance();
         platform::FontRecord listFont = platform::FontRecordOf(*form->ListView1);
         if (c.charset != 238) {
             listFont.charset = c.charset;
@@ -331,7 +308,7 @@ TEST_F(PollerTest, TheIconNumberPicksTheStateImageWithoutAnUpperLimitBelowTheIma
     const Case cases[] = {{"1", 0}, {"16", 15}, {"20", 19}, {"0", -1}, {"-1", -1}, {"21", -1}, {"x", -1}};
     for (const Case& c : cases)
         deliver(message("x", c.icon), c.icon);
-    startDisplayInstance();
+    createDisplayInstance();
     ASSERT_EQ(form->ImageList1.count(), 20);
     tick();
     ASSERT_EQ(form->ListView1->topLevelItemCount(), static_cast<int>(std::size(cases)));
@@ -353,7 +330,7 @@ TEST_F(PollerTest, AnErrorShowsOneDialogReleasesTheSpoolLockAndPollingGoesOn) {
     deliver(message("3", "s3"));
     // Message 2's icon line is no number: reading it fails with error 106.
     WriteBytes(folder + "/email2.msg", "two\r\nSubject: bad\r\n\r\n");
-    startDisplayInstance();
+    createDisplayInstance();
 
     int openDialogs = 0;
     int mostOpenAtOnce = 0;
@@ -361,8 +338,7 @@ TEST_F(PollerTest, AnErrorShowsOneDialogReleasesTheSpoolLockAndPollingGoesOn) {
     platform::SetErrorDialog([&](const QString& text) {
         errors.push_back(text.toStdString());
         mostOpenAtOnce = std::max(mostOpenAtOnce, ++openDialogs);
-        spoolLockFreeDuringDialog =
-            platform::NamedMutex::tryCreate(folder + "/KestrovaPlovixWrite").has_value();
+        spoolLockFreeDuringDialog = spoolLockFree();
         // The user takes a while: ticks that would fire meanwhile must not poll again.
         QTest::qWait(1200);
         --openDialogs;
@@ -384,7 +360,7 @@ TEST_F(PollerTest, AnErrorShowsOneDialogReleasesTheSpoolLockAndPollingGoesOn) {
 }
 
 TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMended) {
-    startDisplayInstance();
+    createDisplayInstance();
     WriteBytes(folder + "/msgno.txt", "x\r\n");
     ASSERT_EQ(MessageCount, 1);
     tick();
@@ -392,7 +368,7 @@ TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMend
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("msgno.txt"), std::string::npos) << errors[0];
     EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_TRUE(platform::NamedMutex::tryCreate(folder + "/KestrovaPlovixWrite").has_value());
+    EXPECT_TRUE(spoolLockFree());
 
     WriteBytes(folder + "/msgno.txt", "0\r\n");
     deliver(message("a", "mended"));
@@ -404,13 +380,13 @@ TEST_F(PollerTest, ACounterThatIsNoNumberIsReportedAndPollingResumesOnceItIsMend
 TEST_F(PollerTest, AnLfOnlyMessagePipedInGivesItsRow) {
     deliverPiped(
         "Return-Path: <a@x>\nFrom: Anna <a@x>\nSubject: =?ISO-8859-1?Q?caf=E9?=\nTo: me@x\n\nbody\n");
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "Anna <a@x>", "caf\u00e9", "me@x"}}));
 }
 
 TEST_F(PollerTest, ARaisedCounterIsPolledAtOnceWithoutWaitingForTheTimer) {
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     // Only the change watch can poll before this interval ends.
     form->Timer1->start(3600 * 1000);
@@ -423,7 +399,7 @@ TEST_F(PollerTest, ARaisedCounterIsPolledAtOnceWithoutWaitingForTheTimer) {
 }
 
 TEST_F(PollerTest, AChangeStartsNoPollWhileTheTimerIsStopped) {
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     // As while a poll runs or the window closes.
     form->Timer1->stop();
@@ -437,7 +413,7 @@ TEST_F(PollerTest, ACounterAtItsLimitCostsOnlyTheFilesPresent) {
     deliver(message("1", "s1"));
     deliver(message("2", "s2"));
     WriteBytes(folder + "/msgno.txt", "2147483647\r\n");
-    startDisplayInstance();
+    createDisplayInstance();
     tick();
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "1", "s1", "me"}, {2, "2", "s2", "me"}}));
     EXPECT_EQ(LastShownNumber, 2147483647);
@@ -483,7 +459,7 @@ TEST_F(PollerTest, AMessageFileThatIsNoRegularFileIsOneErrorAndNoWait) {
         deliver(message("3", "s3"));
         fs::remove(folder + "/email2.msg");
         c.make(folder + "/email2.msg");
-        startDisplayInstance();
+        createDisplayInstance();
         tick();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(folder + "/email2.msg"), std::string::npos) << errors[0];
@@ -500,7 +476,7 @@ TEST_F(PollerTest, AMessageFileThatIsNoRegularFileIsOneErrorAndNoWait) {
 namespace {
 
 TEST_F(PollerTest, AnErrorThatPersistsIsShownOnceAndAgainAfterAPollThatSucceeded) {
-    startDisplayInstance();
+    createDisplayInstance();
     WriteBytes(folder + "/msgno.txt", "x\r\n");
     for (int i = 0; i < 3; ++i)
         tick();
@@ -515,7 +491,7 @@ TEST_F(PollerTest, AnErrorThatPersistsIsShownOnceAndAgainAfterAPollThatSucceeded
 
 TEST_F(PollerTest, WhileTheErrorDialogIsOpenPollingGoesOnAndNoSecondDialogOpens) {
     platform::SetErrorDialog({});
-    startDisplayInstance();
+    createDisplayInstance();
     form->show();
     auto openDialogs = [] {
         int open = 0;

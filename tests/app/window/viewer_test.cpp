@@ -1,13 +1,11 @@
 // The message viewer: a click on a row of the list shows that message's body in the message pane.
 // Each test has a program folder of its own, whose spool it writes directly.
 #include "app/window/poller.h"
-#include "app/window/pvx_u1.h"
 #include "platform/core/named_mutex.h"
 #include "platform/core/process_messages.h"
-#include "platform/widgets/handler_guard.h"
-#include "platform/widgets/report_list.h"
 #include "platform/widgets/toolkit_messages.h"
 #include "platform/widgets/widget_color.h"
+#include "tests/app/window/display_instance_fixture.h"
 #include "tests/platform/temp_folder.h"
 
 #include <QApplication>
@@ -20,10 +18,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -61,46 +57,13 @@ class PaintCounter : public QObject {
     }
 };
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public DisplayInstanceTest {
   protected:
-    void SetUp() override {
-        platform::SetErrorDialog([this](const QString& text) { errors.push_back(text.toStdString()); });
-        instance = platform::NamedMutex::tryCreate(folder + "/KestrovaPlovix");
-        ASSERT_TRUE(instance.has_value());
-    }
     void TearDown() override {
-        form.reset();
-        instance.reset();
-        platform::SetErrorDialog({});
+        DisplayInstanceTest::TearDown();
         platform::SetMessagePump(nullptr);
     }
 
-    // Spool message n with the given bytes (icon line included), and the counter at n.
-    void spool(int n, const std::string& bytes) {
-        WriteBytes(messageFile(n), bytes);
-        WriteBytes(folder + "/msgno.txt", std::to_string(n) + "\r\n");
-    }
-    std::string messageFile(int n) const { return folder + "/email" + std::to_string(n) + ".msg"; }
-
-    // The display instance, shown, with every message spooled so far listed.
-    void startDisplayInstance() {
-        StartupState state;
-        state.folder = folder;
-        state.args = {"message.eml"};
-        state.messageCount = 1;
-        state.displayInstance = true;
-        form = std::make_unique<TForm1>(std::move(state));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        tick();
-    }
-    void tick() { form->Timer1Timer(form->Timer1); }
-
-    // Selects row (from 0) and runs the click handler, as a click on it does.
-    void click(int row) {
-        form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row));
-        platform::Guarded([this] { form->ListView1Click(form->ListView1); });
-    }
     // A real mouse click on row (from 0) of the list.
     void mouseClick(int row) {
         QTreeWidgetItem* item = form->ListView1->topLevelItem(row);
@@ -108,18 +71,8 @@ class ViewerTest : public ::testing::Test {
                           form->ListView1->visualItemRect(item).center());
     }
 
-    std::string shown() const { return form->Memo1->Text(); }
     // The line at the top of the pane, from 0.
     int topLine() const { return form->Memo1->cursorForPosition(QPoint(1, 1)).blockNumber(); }
-    bool spoolLockFree() const {
-        return platform::NamedMutex::tryCreate(folder + "/KestrovaPlovixWrite").has_value();
-    }
-
-    TempFolder programFolder;
-    const std::string folder = programFolder.path();
-    std::optional<platform::NamedMutex> instance;
-    std::vector<std::string> errors;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(ViewerTest, APaneShowsTheBodyOfTheClickedMessage) {

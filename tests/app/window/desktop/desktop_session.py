@@ -60,14 +60,29 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
 
 
-def window_named(title):
-    found = subprocess.run(["xdotool", "search", "--name", title], capture_output=True, text=True).stdout.split()
+def first_window(*search):
+    """The first window that `xdotool search` finds with these arguments, or None."""
+    found = subprocess.run(["xdotool", "search", *search], capture_output=True, text=True).stdout.split()
     return found[0] if found else None
+
+
+def window_named(title):
+    return first_window("--name", title)
 
 
 def active_window():
     done = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True)
     return done.stdout.strip() or None
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 class Desktop:
@@ -80,8 +95,8 @@ class Desktop:
         self.program = os.path.join(self.work, "program")
         self.started = []
         self.saved_environment = dict(os.environ)
-        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS",
-                    "AT_SPI_BUS_ADDRESS", "QT_SCALE_FACTOR"):
+        for key in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                    "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_SCALE_FACTOR"):
             os.environ.pop(key, None)
         self.runtime = os.path.join(self.work, "runtime")
         os.mkdir(self.runtime, 0o700)
@@ -94,13 +109,7 @@ class Desktop:
     def __exit__(self, *exc):
         self.stop_display_instance()
         for process in reversed(self.started):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process)
         os.environ.clear()
         os.environ.update(self.saved_environment)
         shutil.rmtree(self.work, ignore_errors=True)
@@ -113,16 +122,26 @@ class Desktop:
 
     def start_xvfb(self, screen="1024x768x24"):
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-                   pass_fds=[write_end])
+        self.xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                               pass_fds=[write_end])
         os.close(write_end)
         number = read_line_from(read_end)
         if not number:
             raise AssertionError("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number
 
+    def lose_display(self):
+        """The end of a login as a lost display: the X server goes first, then everything else that
+        was started. A later login starts afresh."""
+        self.xvfb.kill()
+        self.xvfb.wait()
+        for process in reversed(self.started):
+            stop(process)
+        self.started.clear()
+
     def start_openbox(self):
-        ready = os.path.join(self.work, "openbox-ready")
+        # One file a display, for a later login's window manager.
+        ready = os.path.join(self.work, "openbox-ready-" + os.environ["DISPLAY"][1:])
         self.start(["openbox", "--sm-disable", "--startup", "touch " + ready])
         wait_for("openbox", lambda: os.path.exists(ready))
 
@@ -137,12 +156,13 @@ class Desktop:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end)
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=subprocess.DEVNULL)
 
-    def lay_out_program(self):
+    def lay_out_program(self, language_file=True):
         os.mkdir(self.program)
         for name in ("plovix", "plovix-window"):
             shutil.copy2(os.path.join(self.bin, name), self.program)
         shutil.copytree(os.path.join(self.source, "dist", "bmp"), os.path.join(self.program, "bmp"))
-        shutil.copy2(os.path.join(self.source, "dist", "Plovix.lng"), self.program)
+        if language_file:
+            shutil.copy2(os.path.join(self.source, "dist", "Plovix.lng"), self.program)
 
     def plovix(self):
         return os.path.join(self.program, "plovix")
@@ -187,11 +207,12 @@ def enable_accessibility():
                    check=True, capture_output=True, timeout=30)
 
 
-def plovix_application():
+def plovix_application(pid=None):
+    """The program on the accessibility bus; with pid, that process of it."""
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "Plovix!":
+        if app is not None and app.get_name() == "Plovix!" and pid in (None, app.get_process_id()):
             return app
     return None
 

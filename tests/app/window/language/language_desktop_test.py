@@ -8,127 +8,15 @@ submenu and of the window in the second language.
 usage: language_desktop_test.py BIN-FOLDER SOURCE-FOLDER SCREENSHOT-FOLDER
 """
 import os
-import resource
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
-import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-
-# The copies of the program and the X server's shared memory are bigger than the test command lets
-# a test write.
-resource.setrlimit(resource.RLIMIT_FSIZE, (resource.getrlimit(resource.RLIMIT_FSIZE)[1],) * 2)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+from desktop_session import (Atspi, Desktop, WINDOW_TITLE, descendants, first_of_role,  # noqa: E402
+                             plovix_application, pump_events, wait_for, window_named, xdotool)
 
 BIN, SOURCE, SHOTS = sys.argv[1:4]
-started = []
-
-
-def start(args, **kwargs):
-    process = subprocess.Popen(args, **kwargs)
-    started.append(process)
-    return process
-
-
-def stop_all():
-    for process in reversed(started):
-        if process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-
-
-def wait_for(what, check, timeout=20.0):
-    """Polls check until it gives something other than None or False; fails after timeout."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = check()
-        if value not in (None, False):
-            return value
-        pump_events(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def read_line_from(fd):
-    data = b""
-    while not data.endswith(b"\n"):
-        chunk = os.read(fd, 1)
-        if not chunk:
-            break
-        data += chunk
-    os.close(fd)
-    return data.decode().strip()
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-          pass_fds=[write_end])
-    os.close(write_end)
-    number = read_line_from(read_end)
-    if not number:
-        raise AssertionError("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number
-
-
-def start_openbox(folder):
-    ready = os.path.join(folder, "openbox-ready")
-    start(["openbox", "--sm-disable", "--startup", "touch " + ready])
-    wait_for("openbox", lambda: os.path.exists(ready))
-
-
-def start_session_bus():
-    read_end, write_end = os.pipe()
-    start(["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write_end)], pass_fds=[write_end])
-    os.close(write_end)
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = read_line_from(read_end)
-    # The accessibility bus of this session, as a desktop session starts it.
-    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-
-
-def pump_events(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def shot(name):
-    path = os.path.join(SHOTS, name)
-    subprocess.run(["import", "-window", "root", path], check=True)
-    print("screenshot:", path)
-
-
-def plovix_application():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "Plovix!":
-            return app
-    return None
-
-
-def descendants(accessible):
-    for i in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def named(app, role):
@@ -137,55 +25,24 @@ def named(app, role):
 
 def note(app):
     """The note as a screen reader hears it: the name of the window's label."""
-    for child in descendants(app):
-        if child.get_role() == Atspi.Role.LABEL:
-            return child.get_name()
-    return None
-
-
-def stop_display_instance(program):
-    """A display instance that detached from the run that started it writes its pid here."""
-    try:
-        with open(os.path.join(program, "KestrovaPlovix")) as f:
-            pid = int(f.read().strip())
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            ours = f.read().startswith(os.path.join(program, "plovix").encode())
-        if ours:
-            os.kill(pid, signal.SIGTERM)
-    except (OSError, ValueError):
-        pass
+    label = first_of_role(app, Atspi.Role.LABEL)
+    return label.get_name() if label is not None else None
 
 
 def main():
-    os.makedirs(SHOTS, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="plovix-language-")
-    program = os.path.join(work, "program")
-    os.mkdir(program)
-    for name in ("plovix", "plovix-window"):
-        shutil.copy2(os.path.join(BIN, name), program)
-    shutil.copytree(os.path.join(SOURCE, "dist", "bmp"), os.path.join(program, "bmp"))
-    shutil.copy2(os.path.join(SOURCE, "dist", "Plovix.lng"), program)
-    try:
-        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
-            os.environ.pop(key, None)
+    with Desktop(BIN, SOURCE, "plovix-language-") as desktop:
         os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        start_xvfb()
-        start_openbox(work)
-        start_session_bus()
-        run(program)
-    finally:
-        stop_display_instance(program)
-        stop_all()
-        shutil.rmtree(work, ignore_errors=True)
+        desktop.start_xvfb()
+        desktop.start_openbox()
+        desktop.start_session_bus()
+        desktop.lay_out_program()
+        run(desktop)
 
 
-def run(program):
+def run(desktop):
     samples = os.path.join(SOURCE, "samples")
-    start([os.path.join(program, "plovix"), os.path.join(samples, "1-lunch.eml"), "1"])
-    window = wait_for("the window", lambda: xdotool_search("^Plovix! v6.0$"))
+    desktop.start([desktop.plovix(), os.path.join(samples, "1-lunch.eml"), "1"])
+    window = wait_for("the window", lambda: window_named(WINDOW_TITLE))
     app = wait_for("Plovix on the accessibility bus", plovix_application)
 
     announced = []
@@ -198,7 +55,7 @@ def run(program):
     listener.register("object:property-change:accessible-name")
 
     wait_for("the note after the first poll", lambda: note(app) == "1 new e-mail(s) arrived!")
-    subprocess.run([os.path.join(program, "plovix"), os.path.join(samples, "2-report.eml"), "2"], check=True)
+    subprocess.run([desktop.plovix(), os.path.join(samples, "2-report.eml"), "2"], check=True)
     wait_for("the note after the second poll", lambda: note(app) == "2 new e-mail(s) arrived!")
     headers = named(app, Atspi.Role.TABLE_COLUMN_HEADER)
     assert headers[:3] == ["From:", "Subject:", "To:"], headers
@@ -216,7 +73,7 @@ def run(program):
     xdotool("key", "a")
     wait_for("the language submenu", lambda: len(open_menus(window)) == 2)
     pump_events(0.3)
-    shot("language-submenu.png")
+    desktop.shot(SHOTS, "language-submenu.png")
     xdotool("key", "Down", "Return")
 
     german = "2 neue E-Mail(s) angekommen!"
@@ -224,21 +81,16 @@ def run(program):
     headers = named(app, Atspi.Role.TABLE_COLUMN_HEADER)
     assert headers[:3] == ["Von:", "Betreff:", "An:"], headers
     pump_events(0.5)
-    shot("language-picked.png")
-    with open(os.path.join(program, "Plovix.lng"), "rb") as f:
+    desktop.shot(SHOTS, "language-picked.png")
+    with open(os.path.join(desktop.program, "Plovix.lng"), "rb") as f:
         assert b"[Language]\r\nActual=Deutsch\r\n" in f.read(), "the pick is recorded"
 
     wait_for("the announcements", lambda: german in announced)
     assert "2 new e-mail(s) arrived!" in announced, announced
     listener.deregister("object:property-change:accessible-name")
     xdotool("windowactivate", "--sync", window, "key", "Escape")
-    wait_for("the window to close", lambda: xdotool_search("^Plovix! v6.0$") is None)
+    wait_for("the window to close", lambda: window_named(WINDOW_TITLE) is None)
     print("passed: the note heard after a poll and after picking a second language")
-
-
-def xdotool_search(name):
-    found = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True).stdout.split()
-    return found[0] if found else None
 
 
 def open_menus(window):
