@@ -194,6 +194,12 @@ void TColorMemo::scrolledBy(int dx, int dy) {
 }
 
 void TColorMemo::scheduleSettle() {
+    if (!isVisible()) {
+        // A hidden memo is painted whole when it shows, by a paint that colors every line; what
+        // the settled lines knew is no longer on the screen then.
+        settled_.Forget();
+        return;
+    }
     if (settlePending_) return;
     settlePending_ = true;
     QMetaObject::invokeMethod(this, &TColorMemo::settle, Qt::QueuedConnection);
