@@ -209,6 +209,30 @@ TEST_F(FreshPaintTest, EveryScrollAndEditLeavesTheScreenAsAFreshPaint) {
          }},
         {"a line break inside a quote", [&] { QTest::keyClick(&memo, Qt::Key_Return); }},
         {"and back", [&] { QTest::keyClick(&memo, Qt::Key_Backspace); }},
+        {"the begin marker typed back",
+         [&] {
+             const std::string line = memo.Platform().LineText(20);
+             memo.SetSelStart(memo.Platform().LineStart(20) +
+                              static_cast<std::int32_t>(line.find("the hot")));
+             memo.insertPlainText(QString(QChar(0x1E)));
+         }},
+        {"the text without the end marker set while hidden, shown in the same view",
+         [&] {
+             const int top = memo.verticalScrollBar()->value();
+             const int left = memo.horizontalScrollBar()->value();
+             memo.hide();
+             std::string text = memo.Text();
+             text.erase(text.find('\x1F'), 1);
+             memo.SetText(text);
+             memo.verticalScrollBar()->setValue(top);
+             memo.horizontalScrollBar()->setValue(left);
+             memo.show();
+         }},
+        {"the end marker typed back, which colors the line above as before the text was set",
+         [&] {
+             memo.SetSelStart(memo.Platform().LineStart(21) + 4);
+             memo.insertPlainText(QString(QChar(0x1F)));
+         }},
     };
     for (const auto& step : steps) {
         step.act();
