@@ -53,6 +53,60 @@ bool appendUtf8(QStringView text, std::string& bytes, std::vector<std::int32_t>&
     return true;
 }
 
+// Well-formed UTF-8 without a character that the document would not keep inside a line, straight
+// into out with each unit's first byte in unitBytes, as the UTF-8 code page gives them; false,
+// with both as they were, for anything else, which the code page then converts.
+bool appendWellFormedUtf8(std::string_view bytes, QString& out, std::vector<std::int32_t>* unitBytes) {
+    const qsizetype outSize = out.size();
+    const size_t unitsSize = unitBytes ? unitBytes->size() : 0;
+    const auto fail = [&] {
+        out.truncate(outSize);
+        if (unitBytes) unitBytes->resize(unitsSize);
+        return false;
+    };
+    const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto continuation = [&](size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return i < bytes.size() && byteAt(i) >= low && byteAt(i) <= high;
+    };
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = byteAt(i);
+        char32_t c = 0;
+        size_t length = 1;
+        if (lead < 0x80) {
+            c = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1)) {
+            c = lead & 0x1F;
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF &&
+                   continuation(i + 1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) &&
+                   continuation(i + 2)) {
+            c = lead & 0x0F;
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4 &&
+                   continuation(i + 1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) &&
+                   continuation(i + 2) && continuation(i + 3)) {
+            c = lead & 0x07;
+            length = 4;
+        } else {
+            return fail();
+        }
+        for (size_t k = 1; k < length; ++k)
+            c = (c << 6) | (byteAt(i + k) & 0x3F);
+        if (c < 0x10000 && isStructural(static_cast<char16_t>(c))) return fail();
+        const auto start = static_cast<std::int32_t>(i);
+        if (c < 0x10000) {
+            out += QChar(static_cast<char16_t>(c));
+            if (unitBytes) unitBytes->push_back(start);
+        } else {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+            if (unitBytes) unitBytes->insert(unitBytes->end(), 2, start);
+        }
+        i += length;
+    }
+    return true;
+}
+
 } // namespace
 
 MemoTextMirror::MemoTextMirror(const QTextDocument& document, int charset)
@@ -304,6 +358,7 @@ bool MemoTextMirror::adoptPrepared() {
 
 void MemoTextMirror::appendSegment(std::string_view bytes, QString& out,
                                    std::vector<std::int32_t>* unitBytes) const {
+    if (encoding_ == TextEncoding::Utf8 && appendWellFormedUtf8(bytes, out, unitBytes)) return;
     std::vector<std::int32_t> offsets;
     const QString text = codePage_.ToUnicode(bytes, &offsets);
     if (unitBytes) unitBytes->reserve(static_cast<size_t>(text.size()) + 1);
