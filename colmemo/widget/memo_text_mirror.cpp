@@ -57,12 +57,21 @@ bool appendUtf8(QStringView text, std::string& bytes, std::vector<std::int32_t>&
 // into out with each unit's first byte in unitBytes, as the UTF-8 code page gives them; false,
 // with both as they were, for anything else, which the code page then converts.
 bool appendWellFormedUtf8(std::string_view bytes, QString& out, std::vector<std::int32_t>* unitBytes) {
+    // No character takes more units than bytes: both are written in place, then cut to size.
     const qsizetype outSize = out.size();
     const size_t unitsSize = unitBytes ? unitBytes->size() : 0;
-    const auto fail = [&] {
-        out.truncate(outSize);
-        if (unitBytes) unitBytes->resize(unitsSize);
-        return false;
+    out.resize(outSize + static_cast<qsizetype>(bytes.size()));
+    char16_t* units = reinterpret_cast<char16_t*>(out.data()) + outSize;
+    std::int32_t* starts = nullptr;
+    if (unitBytes) {
+        unitBytes->resize(unitsSize + bytes.size());
+        starts = unitBytes->data() + unitsSize;
+    }
+    size_t count = 0;
+    const auto finish = [&](bool wellFormed) {
+        out.resize(outSize + (wellFormed ? static_cast<qsizetype>(count) : 0));
+        if (unitBytes) unitBytes->resize(unitsSize + (wellFormed ? count : 0));
+        return wellFormed;
     };
     const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const auto continuation = [&](size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
@@ -88,23 +97,25 @@ bool appendWellFormedUtf8(std::string_view bytes, QString& out, std::vector<std:
             c = lead & 0x07;
             length = 4;
         } else {
-            return fail();
+            return finish(false);
         }
         for (size_t k = 1; k < length; ++k)
             c = (c << 6) | (byteAt(i + k) & 0x3F);
-        if (c < 0x10000 && isStructural(static_cast<char16_t>(c))) return fail();
+        if (c < 0x10000 && isStructural(static_cast<char16_t>(c))) return finish(false);
         const auto start = static_cast<std::int32_t>(i);
         if (c < 0x10000) {
-            out += QChar(static_cast<char16_t>(c));
-            if (unitBytes) unitBytes->push_back(start);
+            units[count] = static_cast<char16_t>(c);
+            if (starts) starts[count] = start;
+            ++count;
         } else {
-            out += QChar(QChar::highSurrogate(c));
-            out += QChar(QChar::lowSurrogate(c));
-            if (unitBytes) unitBytes->insert(unitBytes->end(), 2, start);
+            units[count] = QChar::highSurrogate(c);
+            units[count + 1] = QChar::lowSurrogate(c);
+            if (starts) starts[count] = starts[count + 1] = start;
+            count += 2;
         }
         i += length;
     }
-    return true;
+    return finish(true);
 }
 
 } // namespace
