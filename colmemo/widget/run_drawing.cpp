@@ -50,8 +50,9 @@ void drawPiece(PieceDrawing& drawing, const MemoAdapter::Piece& piece, const QCo
         return;
     }
     if (!drawing.painted.intersects(cells)) return;
-    drawing.colored->Add({color.rgb(), look}, drawing.painted & cells);
-    const QRegion over = QRegion(cells).subtracted(drawing.keepOut).intersected(drawing.painted);
+    const QRegion paintedCells = drawing.painted & cells;
+    drawing.colored->Add({color.rgb(), look}, paintedCells);
+    const QRegion over = drawing.keepOut.isEmpty() ? paintedCells : paintedCells - drawing.keepOut;
     drawing.drawn += over;
     QPainter& painter = *drawing.painter;
     painter.save();
@@ -176,8 +177,10 @@ void TColorMemo::drawRuns(qreal lineHeight, std::int32_t selStart, std::int32_t 
 void TColorMemo::redrawCaret(QPainter& painter, const QRegion& drawn) {
     // The toolkit drew the caret, if it shows now, before the pieces covered it: it goes on top
     // again, drawn as the toolkit draws it, and only where pieces covered it.
+    // Where the toolkit would draw it: what it repaints when the caret blinks.
+    if (drawn.isEmpty() || overwriteMode() || !drawn.intersects(cursorRect())) return;
     const int caret = getPaintContext().cursorPosition;
-    if (caret < 0 || drawn.isEmpty() || overwriteMode()) return;
+    if (caret < 0) return;
     if (isReadOnly() && !(textInteractionFlags() & Qt::TextSelectableByKeyboard)) return;
     const QTextBlock block = document()->findBlock(caret);
     if (!block.isValid() || !block.layout()) return;
