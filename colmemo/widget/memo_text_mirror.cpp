@@ -355,13 +355,19 @@ void MemoTextMirror::DropPrepared() {
 
 bool MemoTextMirror::adoptPrepared() {
     if (prepared_.empty() || static_cast<size_t>(document_.blockCount()) != prepared_.size()) return false;
-    // The document keeps its paragraph breaks as separators of their own.
+    // The document keeps its paragraph breaks as separators of their own; the lines between them
+    // are compared whole.
     const QString held = document_.toRawText();
     if (held.size() != preparedText_.size()) return false;
-    const QChar* have = held.constData();
-    const QChar* want = preparedText_.constData();
-    for (qsizetype i = 0; i < held.size(); ++i)
-        if (have[i] != (want[i] == u'\n' ? QChar(QChar::ParagraphSeparator) : want[i])) return false;
+    const QStringView have(held);
+    const QStringView want(preparedText_);
+    for (qsizetype from = 0; from <= want.size();) {
+        qsizetype lineEnd = want.indexOf(u'\n', from);
+        if (lineEnd < 0) lineEnd = want.size();
+        if (have.sliced(from, lineEnd - from) != want.sliced(from, lineEnd - from)) return false;
+        if (lineEnd < want.size() && have[lineEnd] != QChar::ParagraphSeparator) return false;
+        from = lineEnd + 1;
+    }
     lines_ = std::move(prepared_);
     DropPrepared();
     return true;
