@@ -61,7 +61,7 @@ void TForm1::ListView1Click(QObject*) {
         body = SpooledMessageBody(Folder(), number);
     ReleaseSpoolLock(lock);
     // Decoded after the lock, which holds up every delivery while it is held.
-    if (mail) body = decodedBody(*mail, platform::CodePage(Memo1->FontCharset()).Name());
+    if (mail) body = decodedBody(*mail, platform::CodePageNameInUse(Memo1->FontCharset()));
 
     // Set whole while hidden, so the pane is painted once, when it shows.
     Memo1->SetText(body);

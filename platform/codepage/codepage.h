@@ -33,6 +33,10 @@ constexpr bool IsEscapedByteAt(QStringView text, qsizetype index) {
 // code page, 2 SYMBOL the bytes as Latin-1, and so on; an unknown value gives windows-1252.
 std::string CodePageNameOfCharset(int charset);
 
+// The converter name that a code page of the character set uses (CodePage(charset).Name()),
+// its converter opened only the first time that name is asked for.
+std::string CodePageNameInUse(int charset);
+
 // The locale's code page from the environment, whatever setlocale has done; the C locale counts
 // as UTF-8, as it does for the toolkit.
 std::string LocaleCodePageName();

@@ -4,6 +4,8 @@
 #include <unicode/ucnv_cb.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace platform {
 
@@ -67,6 +69,17 @@ std::string CodePageNameOfCharset(int charset) {
     default:
         return FallbackCodePage;
     }
+}
+
+std::string CodePageNameInUse(int charset) {
+    // By the name asked for, which for the locale's code page follows the environment.
+    const std::string wanted = CodePageNameOfCharset(charset);
+    static std::mutex guard;
+    static std::map<std::string, std::string, std::less<>> names;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = names.find(wanted);
+    if (found == names.end()) found = names.emplace(wanted, CodePage(wanted).Name()).first;
+    return found->second;
 }
 
 void CodePage::ConverterClose::operator()(UConverter* converter) const {

@@ -51,6 +51,25 @@ TEST(LocaleCodePageName, TheCLocaleCountsAsUtf8) {
         unsetenv("LC_ALL");
 }
 
+TEST(CodePageNameInUse, IsTheNameOfTheCodePageThatTheCharacterSetOpens) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string keep = saved ? saved : "";
+    // Johab is missing from Debian's ICU data; the locale's code page follows the environment.
+    for (const char* locale : {"C", "en_US.ISO-8859-1"}) {
+        setenv("LC_ALL", locale, 1);
+        for (const int charset : {0, 1, 128, 130, 255}) {
+            const std::string opened = CodePage(charset).Name();
+            EXPECT_EQ(platform::CodePageNameInUse(charset), opened) << charset << " in " << locale;
+            EXPECT_EQ(platform::CodePageNameInUse(charset), opened)
+                << charset << " in " << locale << ", again";
+        }
+    }
+    if (saved)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
 TEST(CodePage, ConvertsBytesWithTheOffsetOfEveryCharacter) {
     const struct {
         const char* what;
