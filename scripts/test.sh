@@ -15,8 +15,12 @@ test_timeout=60
 # always ends with its summary. A test that writes bigger files on purpose raises its own limit for
 # them (tests/platform/file_size_limit.h).
 test_file_limit_kb=$((8 * 1024))
+# Many tests spend most of their time waiting: for the processes they start, for a display, or
+# through a fixed span of random use. Two at a time on each core keep the cores busy; the tests
+# hold on a loaded machine by design.
+test_jobs=$((jobs * 2))
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout"
+    ctest --test-dir "$1" --output-on-failure -j "$test_jobs" --timeout "$test_timeout"
 }
 
 # Each phase says when it starts, so a slow machine shows where the time goes.
