@@ -78,6 +78,14 @@ double Median(std::vector<double> values) {
     return Percentile(std::move(values), 0.5);
 }
 
+void UseSettings(const std::string& folder, const std::string& settings) {
+    const std::string target = folder + "/Plovix.cfg";
+    if (settings.empty())
+        std::filesystem::remove(target);
+    else
+        std::filesystem::copy_file(settings, target, std::filesystem::copy_options::overwrite_existing);
+}
+
 void WriteUsualMessage(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     out << "From: Sender <sender@example.org>\r\nTo: you@example.org\r\nSubject: "

@@ -48,6 +48,10 @@ double Percentile(std::vector<double> values, double share);
 
 double Median(std::vector<double> values);
 
+// Gives the display instances of folder the settings file settings as their "Plovix.cfg" (the
+// starter file, say, which turns MIME reading on), or none when settings is empty.
+void UseSettings(const std::string& folder, const std::string& settings);
+
 // A message of a usual length, as a mail client saves it: From, To, an encoded Subject and 60
 // body lines.
 void WriteUsualMessage(const std::string& path);

@@ -166,31 +166,37 @@ int main(int argc, char** argv) {
     const std::string message = folder.file("message.eml");
     WriteUsualMessage(message);
 
-    std::vector<double> cp, empty, full, emptyListed, fullListed;
-    std::vector<double> emptyPolls, fullPolls;
+    // Each case with MIME reading off (the targets' case) and on.
+    struct Case {
+        int present;
+        bool mime;
+        std::vector<double> delivered, listed, polls;
+    };
+    std::vector<Case> cases{{0, false, {}, {}, {}},
+                            {sizes.present, false, {}, {}, {}},
+                            {0, true, {}, {}, {}},
+                            {sizes.present, true, {}, {}, {}}};
+    std::vector<double> cp;
     for (int round = 0; round < sizes.rounds; ++round) {
-        cp.push_back(copyBurst(folder, message, sizes.burst));
-        const Delivery none = deliverBurst(folder, message, 0, sizes.burst);
-        cp.push_back(copyBurst(folder, message, sizes.burst));
-        const Delivery many = deliverBurst(folder, message, sizes.present, sizes.burst);
-        empty.push_back(none.delivered);
-        emptyListed.push_back(none.listed);
-        emptyPolls.push_back(none.polls);
-        full.push_back(many.delivered);
-        fullListed.push_back(many.listed);
-        fullPolls.push_back(many.polls);
+        for (Case& c : cases) {
+            cp.push_back(copyBurst(folder, message, sizes.burst));
+            UseSettings(folder.path(), c.mime ? PVX_STARTER_SETTINGS : "");
+            const Delivery delivery = deliverBurst(folder, message, c.present, sizes.burst);
+            c.delivered.push_back(delivery.delivered);
+            c.listed.push_back(delivery.listed);
+            c.polls.push_back(delivery.polls);
+        }
     }
+    UseSettings(folder.path(), "");
     const double anchor = Median(cp);
     std::printf("%d deliveries at once beside a listing display instance, %d rounds (medians)\n", sizes.burst,
                 sizes.rounds);
     std::printf("  %d cp at once:                   %8.1f ms\n", sizes.burst, anchor);
-    std::printf(
-        "  plovix, empty spool:            %8.1f ms  ratio %.2f (target 1.5)  all listed after %.1f ms, %.0f "
-        "polls\n",
-        Median(empty), Median(empty) / anchor, Median(emptyListed), Median(emptyPolls));
-    std::printf(
-        "  plovix, %5d rows present:     %8.1f ms  ratio %.2f (target 1.5)  all listed after %.1f ms, %.0f "
-        "polls\n",
-        sizes.present, Median(full), Median(full) / anchor, Median(fullListed), Median(fullPolls));
+    for (const Case& c : cases)
+        std::printf(
+            "  plovix, %5d rows present, MIME reading %-3s %8.1f ms  ratio %.2f%s  all listed after %.1f "
+            "ms, %.0f polls\n",
+            c.present, c.mime ? "on:" : "off:", Median(c.delivered), Median(c.delivered) / anchor,
+            c.mime ? "" : " (target 1.5)", Median(c.listed), Median(c.polls));
     return 0;
 }

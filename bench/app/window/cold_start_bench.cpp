@@ -112,14 +112,18 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(pattern)) return 1;
     const std::string folder = pattern;
     std::ofstream(folder + "/message.eml", std::ios::binary) << "From: Sender\r\n\r\nbody\r\n";
-    std::vector<double> form, bare;
+    std::vector<double> form, mimeForm, bare;
     for (int round = 0; round < rounds; ++round) {
-        // The spool as the first delivery leaves it, before its window's first poll.
-        std::ofstream(MessageFilePath(folder, 1), std::ios::binary)
-            << "-1\r\nFrom: Sender <sender@example.org>\r\nSubject: Hello\r\nTo: "
-               "you@example.org\r\n\r\nbody\r\n";
-        std::ofstream(CounterFilePath(folder), std::ios::binary) << "1\r\n";
-        form.push_back(timeChild("--form '" + folder + "'"));
+        for (const bool mime : {false, true}) {
+            // The spool as the first delivery leaves it, before its window's first poll.
+            std::ofstream(MessageFilePath(folder, 1), std::ios::binary)
+                << "-1\r\nFrom: Sender <sender@example.org>\r\nSubject: Hello\r\nTo: "
+                   "you@example.org\r\n\r\nbody\r\n";
+            std::ofstream(CounterFilePath(folder), std::ios::binary) << "1\r\n";
+            UseSettings(folder, mime ? PVX_STARTER_SETTINGS : "");
+            (mime ? mimeForm : form).push_back(timeChild("--form '" + folder + "'"));
+        }
+        UseSettings(folder, "");
         bare.push_back(timeChild("--bare"));
     }
     std::filesystem::remove_all(folder);
@@ -128,5 +132,7 @@ int main(int argc, char** argv) {
     std::printf("  bare window of the same widgets: %7.1f ms\n", anchor);
     std::printf("  display instance:                %7.1f ms  ratio %.2f (target 1.5)\n", window,
                 window / anchor);
+    std::printf("  the same, MIME reading on:       %7.1f ms  ratio %.2f\n", Median(mimeForm),
+                Median(mimeForm) / anchor);
     return 0;
 }

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     const std::string folder = pattern;
 
     std::vector<double> poll, pollSilence, cat, close, closeSilence, rm;
+    std::vector<double> mimePoll, mimePollSilence, mimeClose, mimeCloseSilence;
     for (int i = 0; i < rounds; ++i) {
         fillSpool(folder, count);
         cat.push_back(
@@ -142,6 +143,14 @@ int main(int argc, char** argv) {
         pollSilence.push_back(round.pollSilence);
         close.push_back(round.close);
         closeSilence.push_back(round.closeSilence);
+        fillSpool(folder, count);
+        UseSettings(folder, PVX_STARTER_SETTINGS);
+        const Round mime = displayRound(folder, count);
+        UseSettings(folder, "");
+        mimePoll.push_back(mime.poll);
+        mimePollSilence.push_back(mime.pollSilence);
+        mimeClose.push_back(mime.close);
+        mimeCloseSilence.push_back(mime.closeSilence);
         fillSpool(folder, count);
         rm.push_back(runCommand({"sh", "-c", "cd \"$0\" && ls -U | grep '^email' | xargs rm", folder}));
         fs::remove(CounterFilePath(folder));
@@ -157,5 +166,10 @@ int main(int argc, char** argv) {
         "  Escape to the window's end:    %8.1f ms  rm of the files  %8.1f ms  ratio %.2f (target 3)\n",
         Median(close), Median(rm), Median(close) / Median(rm));
     std::printf("    longest time without an answer: %6.1f ms (target 100 ms)\n", Median(closeSilence));
+    std::printf(
+        "  with MIME reading on: first poll %8.1f ms, ratio to cat %.2f, longest time without an "
+        "answer %.1f ms;\n    Escape %8.1f ms, ratio to rm %.2f, longest time without an answer %.1f ms\n",
+        Median(mimePoll), Median(mimePoll) / Median(cat), Median(mimePollSilence), Median(mimeClose),
+        Median(mimeClose) / Median(rm), Median(mimeCloseSilence));
     return 0;
 }

@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
     folder.emptySpool();
     writeSpooledHeaderLine(folder, headerLine);
     const long headerPoll = peakKilobytes(folder, {self, "poll", folder.path()});
+    UseSettings(folder.path(), PVX_STARTER_SETTINGS);
+    const long mimeHeaderPoll = peakKilobytes(folder, {self, "poll", folder.path()});
+    UseSettings(folder.path(), "");
     folder.emptySpool();
     std::printf("peak resident memory         4 KB message   100 MB message\n");
     std::printf("delivering run by path       %8.1f MB     %8.1f MB   (target under 20 MB)\n",
@@ -107,5 +110,7 @@ int main(int argc, char** argv) {
     std::printf("display instance's poll of a %zu MB header line: %.1f MB  (difference to 4 KB %.1f MB, "
                 "target 20 MB)\n",
                 headerLine >> 20, headerPoll / 1024.0, (headerPoll - small.poll) / 1024.0);
+    std::printf("  the same with MIME reading on: %.1f MB  (difference to 4 KB with it off %.1f MB)\n",
+                mimeHeaderPoll / 1024.0, (mimeHeaderPoll - small.poll) / 1024.0);
     return 0;
 }
