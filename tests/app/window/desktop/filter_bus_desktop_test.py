@@ -77,8 +77,19 @@ def main():
         note = wait_for("the note", lambda: first_of_role(app, Atspi.Role.LABEL, "3 new e-mail(s) arrived!"))
         tree = wait_for("the message list", lambda: first_of_role(app, Atspi.Role.TREE, "Message list"))
         wait_for("three rows", lambda: tree.get_n_rows() == 3)
-        rows = [[tree.get_accessible_at(r, c).get_name() for c in range(3)] for r in range(3)]
-        assert rows == [["sender%d@example.org" % n, "subject %d" % n, "me@example.org"] for n in (1, 2, 3)], rows
+        expected = [["sender%d@example.org" % n, "subject %d" % n, "me@example.org"] for n in (1, 2, 3)]
+
+        def rows_shown():
+            return [[tree.get_accessible_at(r, c).get_name() for c in range(3)] for r in range(3)]
+
+        # Under load the bus has once given a row's cells from before the last poll's rows came:
+        # what counts is the order it settles on.
+        try:
+            wait_for("the rows in delivery order", lambda: rows_shown() == expected)
+        except AssertionError:
+            pass
+        rows = rows_shown()
+        assert rows == expected, rows
         pane = first_of_role(app, Atspi.Role.TEXT, "Message")
         assert pane is not None, "no message pane"
         print("on the accessibility bus: note %r, rows %r, message pane %r" % (note.get_name(), rows, text_of(pane)))
