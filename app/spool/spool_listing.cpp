@@ -26,7 +26,8 @@ Listing ListNewMessages(const std::string& folder, ListingPosition position, con
         if (!headers) return false;
         list(n, *headers);
         ++filesListed;
-        return filesListed == slice.messages || Clock::now() - start >= slice.time;
+        return filesListed == slice.messages ||
+               (filesListed >= slice.fewest && Clock::now() - start >= slice.time);
     };
     // Each number is tried as it comes, so a slice reads only the files it lists.
     const std::int32_t first = position.lastShownNumber + 1;

@@ -24,10 +24,12 @@ using ListMessage = std::function<void(std::int32_t number, const MessageHeaders
 
 // How much one poll lists at most: a spool of many new messages is listed in slices, between
 // which the window paints and answers. A slice ends after this many message files, or after the
-// first message that ends past the time.
+// first message that ends past the time once it has listed the fewest: a machine so loaded that
+// the time runs out at once still lists a screenful in one go.
 struct ListingSlice {
     std::size_t messages = std::numeric_limits<std::size_t>::max();
     std::chrono::steady_clock::duration time = std::chrono::steady_clock::duration::max();
+    std::size_t fewest = 0;
 };
 
 enum class Listing { Complete, MoreToList };

@@ -50,8 +50,8 @@ constexpr int QuietBeforePollMs = 2;
 // A poll asked for waits no longer than this, however long the burst goes on.
 constexpr int LongestPollWaitMs = 20;
 // A poll of many new messages lists them in slices of this much, with the window's events (its
-// paint, a ping, Escape) handled between them.
-const ListingSlice PollSlice{2000, std::chrono::milliseconds(40)};
+// paint, a ping, Escape) handled between them; a slice fills at least a screenful of rows.
+const ListingSlice PollSlice{2000, std::chrono::milliseconds(40), 64};
 
 } // namespace
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,8 @@ struct ListingCase {
     std::vector<SpoolFile> files;
     std::int32_t lastShownBefore;
     std::vector<Poll> polls;
-    // Message files a poll lists at most.
-    std::size_t slice = std::numeric_limits<std::size_t>::max();
+    // How much a poll lists at most.
+    ListingSlice slice = {};
 };
 
 const ListingCase Cases[] = {
@@ -93,19 +93,25 @@ const ListingCase Cases[] = {
      {{1, "one"}, {2, "two"}, {4, "four"}, {5, "five"}, {6, "six"}},
      0,
      {{{1, 2}, 6, 2, false, true}, {{4, 5}, 6, 5, false, true}, {{6}, 6, 6}, {{}, 6, 6}},
-     2},
+     {2}},
     {"a slice that ends at the last file leaves no slice to go",
      5,
      {{1, "one"}, {2, "two"}},
      0,
      {{{1, 2}, 5, 2, false, true}, {{}, 5, 5}},
-     2},
+     {2}},
     {"a slice goes on after an unreadable file",
      4,
      {{1, "one"}, {2, ""}, {3, "three"}, {4, "four"}},
      0,
      {{{1}, 4, 2, true}, {{3, 4}, 4, 4}},
-     2},
+     {2}},
+    {"a slice out of time at once still lists its fewest",
+     3,
+     {{1, "one"}, {2, "two"}, {3, "three"}},
+     0,
+     {{{1, 2}, 3, 2, false, true}, {{3}, 3, 3}},
+     {ListingSlice{1000, std::chrono::steady_clock::duration::zero(), 2}}},
 };
 
 void PrintTo(const ListingCase& c, std::ostream* os) {
@@ -153,7 +159,7 @@ TEST_P(SpoolListingTest, ListsTheNewMessagesOnce) {
                     EXPECT_TRUE(listed.empty()) << "the spool was found emptied after listing";
                     emptied = true;
                 },
-                {c.slice});
+                c.slice);
         } catch (const platform::InOutError&) {
             failed = true;
         }
