@@ -131,14 +131,17 @@ std::string oneLineName(std::string_view name) {
     return out;
 }
 
+// The size of the part's content once decoded, counted as it is written and kept nowhere.
 std::size_t contentSize(GMimeObject& part) {
-    if (GMIME_IS_PART(&part)) return decodedContent(*GMIME_PART(&part)).size();
-    Owned<GMimeStream> stream(g_mime_stream_mem_new());
-    if (GMIME_IS_MESSAGE_PART(&part)) {
+    Owned<GMimeStream> counter(g_mime_stream_null_new());
+    if (GMIME_IS_PART(&part)) {
+        if (GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(&part)))
+            g_mime_data_wrapper_write_to_stream(content, counter.get());
+    } else if (GMIME_IS_MESSAGE_PART(&part)) {
         if (GMimeMessage* message = g_mime_message_part_get_message(GMIME_MESSAGE_PART(&part)))
-            g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, stream.get());
+            g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, counter.get());
     }
-    return g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()))->len;
+    return GMIME_STREAM_NULL(counter.get())->written;
 }
 
 std::string attachmentLine(GMimeObject& part) {

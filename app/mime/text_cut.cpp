@@ -1,5 +1,7 @@
 #include "app/mime/text_cut.h"
 
+#include <algorithm>
+
 namespace mime {
 
 namespace {
@@ -12,6 +14,10 @@ bool startsCharacter(char c) {
 } // namespace
 
 std::string CutText(std::string_view text, std::size_t limit) {
+    // No character is shorter than a byte; counted whole first, since most texts are not cut.
+    if (text.size() <= limit ||
+        static_cast<std::size_t>(std::count_if(text.begin(), text.end(), startsCharacter)) <= limit)
+        return std::string(text);
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!startsCharacter(text[i])) continue;

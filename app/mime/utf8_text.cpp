@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <cstring>
 #include <memory>
 
 namespace mime {
@@ -48,6 +49,19 @@ bool IsUtf8(std::string_view bytes) {
     const auto length = static_cast<std::int32_t>(bytes.size());
     std::int32_t i = 0;
     while (i < length) {
+        // Runs of ASCII, most of any mail, are passed over eight bytes at a time.
+        if (i + 8 <= length) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, text + i, 8);
+            if ((eight & 0x8080808080808080U) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (text[i] < 0x80) {
+            ++i;
+            continue;
+        }
         UChar32 c = 0;
         U8_NEXT(text, i, length, c);
         if (c < 0) return false;
@@ -58,6 +72,8 @@ bool IsUtf8(std::string_view bytes) {
 std::optional<std::string> CharsetToUtf8(std::string_view bytes, const std::string& charset) {
     Converter from = openConverter(charset.c_str());
     if (!from) return std::nullopt;
+    // Most mail is UTF-8 already, and well-formed: it stays as it is.
+    if (ucnv_getType(from.get()) == UCNV_UTF8 && IsUtf8(bytes)) return std::string(bytes);
     Converter to = openConverter("UTF-8");
     if (!to) return std::nullopt;
     return convert(*from, *to, bytes);

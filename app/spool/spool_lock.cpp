@@ -14,6 +14,12 @@ SpoolLock TakeSpoolLock(const std::string& folder) {
     }
 }
 
+std::optional<SpoolLock> TryTakeSpoolLock(const std::string& folder) {
+    if (auto mutex = platform::NamedMutex::tryCreate(LockFilePath(folder, SpoolLockName)))
+        return SpoolLock(std::move(*mutex));
+    return std::nullopt;
+}
+
 void ReleaseSpoolLock(SpoolLock& lock) {
     lock.release();
 }

@@ -4,6 +4,7 @@
 // an InOutError included, so no other process waits for ever.
 #include "platform/core/named_mutex.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,10 @@ class SpoolLock {
 // between tries while a window's pump is installed (otherwise sleeping until the lock is free). Raises
 // InOutError when the lock file cannot be opened or created.
 SpoolLock TakeSpoolLock(const std::string& folder);
+
+// The spool lock of folder when no other process holds it; nullopt at once when one does. Raises
+// InOutError as TakeSpoolLock does.
+std::optional<SpoolLock> TryTakeSpoolLock(const std::string& folder);
 
 // Gives the lock up before the guard's scope ends.
 void ReleaseSpoolLock(SpoolLock& lock);

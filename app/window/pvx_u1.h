@@ -192,6 +192,8 @@ class TForm1 : public QWidget {
     void createMessagePane();
     void createPopupMenu();
     void connectViewer();
+    // The backdrop in the message pane's place, and the pane emptied.
+    void hideMessagePane();
     // Leaves PopupMenu1 as the only menu of a pane that would offer one of its own.
     void passContextMenusUp();
     // Face, size, color and character set of the pane's font through FontDialog1; the pane keeps

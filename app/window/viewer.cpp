@@ -46,25 +46,38 @@ void TForm1::ListView1Click(QObject*) {
     // The row's own number: after a number without a message file, positions lag behind them.
     const std::int32_t number = row->data(0, MessageNumberRole).toInt();
     const std::uint64_t click = ++viewerClicks_;
-    Memo1->hide();
-    Memo1->Lines().Clear();
-
-    SpoolLock lock = TakeSpoolLock(Folder());
-    // A click while this one waited for the lock has loaded its own message already; that one,
-    // the user's last choice, stays.
-    if (click != viewerClicks_) return;
     std::string body;
-    std::optional<SpooledMessage> mail;
-    if (ReadsMail() == MailReading::Mime)
-        mail = ReadSpooledMessage(Folder(), number);
-    else
-        body = SpooledMessageBody(Folder(), number);
-    ReleaseSpoolLock(lock);
-    // Decoded after the lock, which holds up every delivery while it is held.
-    if (mail) body = decodedBody(*mail, platform::CodePageNameInUse(Memo1->FontCharset()));
-
-    // Set whole while hidden, so the pane is painted once, when it shows.
+    try {
+        std::optional<SpoolLock> lock = TryTakeSpoolLock(Folder());
+        if (!lock) {
+            // Events are handled while the lock is waited for: the backdrop stands in meanwhile.
+            hideMessagePane();
+            lock = TakeSpoolLock(Folder());
+            // A click while this one waited has loaded its own message already; that one, the
+            // user's last choice, stays.
+            if (click != viewerClicks_) return;
+        }
+        std::optional<SpooledMessage> mail;
+        if (ReadsMail() == MailReading::Mime)
+            mail = ReadSpooledMessage(Folder(), number);
+        else
+            body = SpooledMessageBody(Folder(), number);
+        ReleaseSpoolLock(*lock);
+        // Decoded after the lock, which holds up every delivery while it is held.
+        if (mail) body = decodedBody(*mail, platform::CodePageNameInUse(Memo1->FontCharset()));
+    } catch (...) {
+        // A message that cannot be read leaves no other one on show.
+        hideMessagePane();
+        throw;
+    }
+    // Set whole before the next paint, so the pane is painted once, with the new text; a pane
+    // that stayed on show repaints only itself, not the window around it.
     Memo1->SetText(body);
     platform::ScrollToTop(*Memo1);
     if (Message1->isChecked()) Memo1->show();
+}
+
+void TForm1::hideMessagePane() {
+    Memo1->hide();
+    Memo1->Lines().Clear();
 }

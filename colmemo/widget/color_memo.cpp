@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -53,6 +54,7 @@ std::string TColorMemo::Text() const {
 }
 
 void TColorMemo::SetText(std::string_view Value) {
+    const QScopedValueRollback replacing(replacingText_, true);
     adapter_.SetText(Value);
 }
 

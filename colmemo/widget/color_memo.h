@@ -153,6 +153,8 @@ class TColorMemo : public QPlainTextEdit, public TKeyScanHost {
     colmemo::SettledLines settled_;
     std::vector<colmemo::LineLook> spareLooks_; // room for the looks of the next settling pass
     bool settlePending_ = false;
+    // SetText runs: the toolkit repaints all of the new text, and that paint colors it.
+    bool replacingText_ = false;
 
   protected:
     // State of the pass, kept from pass to pass.

@@ -141,23 +141,26 @@ bool TColorMemo::overHotSpot(int x, int y, std::string* text) const {
 void TColorMemo::Change() {
     if (OnChange) OnChange(*this);
     changeRepaint();
+    if (replacingText_) {
+        // The whole new text is painted afresh, and a scroll after it settles by itself.
+        settled_.Forget();
+        return;
+    }
     // An edit may take colors from lines that the toolkit does not repaint, and the toolkit may
     // still move the view.
     scheduleSettle();
 }
 
 void TColorMemo::changeRepaint() {
-    if (RedrawAlways) {
-        PaintColors(false);
-        return;
-    }
     const std::int32_t lineCount = adapter_.LineCount();
     const std::int32_t textEnd =
         lineCount == 0 ? 0 : adapter_.LineStart(lineCount - 1) + mirror_.LineLength(lineCount - 1);
     // Grown by exactly one character within the lines it had: typing on the caret's line.
-    PaintColors(lineCount == LastLineCount && textEnd == LastTextLength + 1);
+    const bool typed = lineCount == LastLineCount && textEnd == LastTextLength + 1;
     LastLineCount = lineCount;
     LastTextLength = textEnd;
+    if (replacingText_) return;
+    PaintColors(!RedrawAlways && typed);
 }
 
 void TColorMemo::insertFromMimeData(const QMimeData* source) {

@@ -192,6 +192,18 @@ const MemoTextMirror::Line& MemoTextMirror::line(std::int32_t number) const {
     return found;
 }
 
+const MemoTextMirror::Line& MemoTextMirror::lineWithUnits(std::int32_t number) const {
+    line(number);
+    Line& found = lines_[static_cast<size_t>(number)];
+    if (!found.unitsPending) return found;
+    // The code page is the one the document text came through: a new one converts every line anew.
+    QString units;
+    appendSegment(found.bytes, units, &found.unitBytes);
+    found.unitBytes.push_back(static_cast<std::int32_t>(found.bytes.size()));
+    found.unitsPending = false;
+    return found;
+}
+
 void MemoTextMirror::ensureStarts() const {
     if (startsValid_) return;
     // A change that reached us without its notification shows as a different block count.
@@ -274,7 +286,7 @@ std::int32_t MemoTextMirror::LineOfByte(std::int32_t index) const {
 
 std::int32_t MemoTextMirror::UnitAtOrBefore(std::int32_t number, std::int32_t byteInLine) const {
     if (LineStart(number) < 0) return 0;
-    const Line& found = line(number);
+    const Line& found = lineWithUnits(number);
     const auto length = static_cast<std::int32_t>(found.bytes.size());
     byteInLine = std::clamp(byteInLine, 0, length);
     if (found.unitBytes.empty()) return byteInLine;
@@ -289,7 +301,7 @@ std::int32_t MemoTextMirror::UnitAtOrBefore(std::int32_t number, std::int32_t by
 
 std::int32_t MemoTextMirror::UnitAtOrAfter(std::int32_t number, std::int32_t byteInLine) const {
     if (LineStart(number) < 0) return 0;
-    const Line& found = line(number);
+    const Line& found = lineWithUnits(number);
     const auto length = static_cast<std::int32_t>(found.bytes.size());
     byteInLine = std::clamp(byteInLine, 0, length);
     if (found.unitBytes.empty()) return byteInLine;
@@ -299,7 +311,7 @@ std::int32_t MemoTextMirror::UnitAtOrAfter(std::int32_t number, std::int32_t byt
 
 std::int32_t MemoTextMirror::ByteOfUnit(std::int32_t number, std::int32_t unit) const {
     if (LineStart(number) < 0) return 0;
-    const Line& found = line(number);
+    const Line& found = lineWithUnits(number);
     if (found.unitBytes.empty()) return std::clamp(unit, 0, static_cast<std::int32_t>(found.bytes.size()));
     const auto last = static_cast<std::int32_t>(found.unitBytes.size()) - 1;
     return found.unitBytes[static_cast<size_t>(std::clamp(unit, 0, last))];
@@ -333,13 +345,11 @@ QString MemoTextMirror::PrepareText(std::string_view bytes) {
         Line& line = prepared_.emplace_back();
         line.bytes = segment;
         const auto start = preparedText_.size();
-        appendSegment(segment, preparedText_, &line.unitBytes);
-        line.unitBytes.push_back(static_cast<std::int32_t>(segment.size()));
-        // As a conversion back leaves them: no table where each unit is one byte.
-        bool oneBytePerUnit = segment.size() == static_cast<size_t>(preparedText_.size() - start);
-        for (size_t u = 0; oneBytePerUnit && u < line.unitBytes.size(); ++u)
-            oneBytePerUnit = line.unitBytes[u] == static_cast<std::int32_t>(u);
-        if (oneBytePerUnit) line.unitBytes.clear();
+        appendSegment(segment, preparedText_);
+        // No character gives more units than it has bytes, so as many units as bytes is one unit
+        // per byte, which needs no table (as a conversion back leaves it). Any other line gets
+        // its table once a position in it is asked for: most lines never are.
+        line.unitsPending = segment.size() != static_cast<size_t>(preparedText_.size() - start);
         line.converted = true;
         if (lineEnd == std::string_view::npos) break;
         preparedText_ += QChar(u'\n');

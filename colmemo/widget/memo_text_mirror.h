@@ -74,8 +74,12 @@ class MemoTextMirror {
         bool converted = false;
         std::string bytes;
         std::vector<std::int32_t> unitBytes; // per unit plus a closing entry; empty: one byte per unit
+        // unitBytes are not filled yet: they follow from bytes when a position first asks.
+        bool unitsPending = false;
     };
     const Line& line(std::int32_t number) const;
+    // The line with its unitBytes filled.
+    const Line& lineWithUnits(std::int32_t number) const;
     void convert(std::int32_t number, Line& line) const;
     void invalidateAll();
     void openCodePage();

@@ -64,11 +64,13 @@ ClickToPaintedFixture::ClickToPaintedFixture(const std::string& message, const s
     form->Timer1->stop();
     form->ListView1->setCurrentItem(form->ListView1->topLevelItem(0));
 
-    // The same text as the pane shows, in the pane's size and font.
+    // The same text as the pane shows, in the pane's size, font and scroll bars.
     form->ListView1Click(form->ListView1);
     text = form->Memo1->toPlainText();
     plain = std::make_unique<QPlainTextEdit>();
     plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+    plain->setVerticalScrollBarPolicy(form->Memo1->verticalScrollBarPolicy());
+    plain->setHorizontalScrollBarPolicy(form->Memo1->horizontalScrollBarPolicy());
     plain->setFont(form->Memo1->font());
     plain->resize(form->Memo1->size());
     plain->show();

@@ -1,7 +1,8 @@
 #pragma once
 // What the viewer benchmarks share: a display instance that lists one spooled message, a plain
-// QPlainTextEdit of the pane's size and font with the same text, and the timing of a click on the
-// row until the pane has painted against setPlainText of that text until the plain edit has.
+// QPlainTextEdit of the pane's size, font and scroll bars with the same text, and the timing of a
+// click on the row until the pane has painted against setPlainText of that text until the plain
+// edit has.
 #include "app/window/pvx_u1.h"
 
 #include <QPlainTextEdit>

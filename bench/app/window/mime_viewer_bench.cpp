@@ -1,8 +1,9 @@
 // A click on a row until the message pane has painted the body, for a multipart message read as
 // MIME whose shown text is about 30000 characters (a quoted-printable UTF-8 plain part of 600
 // lines, its HTML alternative and an attachment), against setPlainText of the same text plus the
-// paint that follows in a plain QPlainTextEdit of the same size and font. Both are timed
-// alternately in one loop, through the event loop, and reported side by side with their ratio.
+// paint that follows in a plain QPlainTextEdit of the same size, font and scroll bars. Both are
+// timed alternately in one loop, through the event loop, and reported side by side with their
+// ratio.
 #include "bench/app/window/click_to_painted.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // A click on a row until the message pane has painted the message, for a 30000-byte message of
 // 600 lines, against setPlainText of the same text plus the paint that follows in a plain
-// QPlainTextEdit of the same size and font. Both are timed alternately in one loop, through the
-// event loop, and reported side by side with their ratio.
+// QPlainTextEdit of the same size, font and scroll bars. Both are timed alternately in one loop,
+// through the event loop, and reported side by side with their ratio.
 #include "bench/app/window/click_to_painted.h"
 
 #include <benchmark/benchmark.h>
