@@ -30,8 +30,8 @@ phase "normal build"
 # Line tables are all that a test's backtrace needs; full debug information made each build a
 # sixth slower on a two-core machine. The normal build compiles each target's sources in batches
 # (a unity build): the toolkit's headers are read once a batch instead of once a file, by the
-# compiler and by clang-tidy. The sanitizer build keeps one file at a time, so a file that misses
-# an include still fails there.
+# compiler and by clang-tidy. The sanitizer build keeps the program's own files one at a time, so
+# a file of the program that misses an include still fails there; it batches the tests.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_COMPILER=g++ -DPLOVIX_TEST_FILE_LIMIT_KB="$test_file_limit_kb" >/dev/null
 cmake --build build -j "$jobs"
