@@ -113,8 +113,11 @@ std::string DecodeHeaderText(std::string_view value, HeaderKind kind, const std:
         // as text.
         if (std::string addresses = decodedAddresses(utf8); !addresses.empty()) return oneLine(addresses);
     }
-    std::string text =
-        taken(GText(g_mime_utils_header_decode_text(g_mime_parser_options_get_default(), utf8.c_str())));
+    // Without an encoded word there is nothing to decode: most Subjects go past GMime.
+    std::string text = utf8.find("=?") == std::string::npos
+                           ? utf8
+                           : taken(GText(g_mime_utils_header_decode_text(g_mime_parser_options_get_default(),
+                                                                         utf8.c_str())));
     // GMime keeps the folding white space that starts the value; the row starts with the text.
     const std::size_t start = text.find_first_not_of(" \t");
     return oneLine(start == std::string::npos ? std::string() : text.substr(start));

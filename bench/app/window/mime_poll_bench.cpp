@@ -57,12 +57,15 @@ std::unique_ptr<TForm1> displayInstance(const std::string& folder) {
     return form;
 }
 
-// The first poll of the form's spool, from an empty list, in seconds.
+// The first poll of the form's spool, from an empty list, in seconds: every slice of it, since a
+// poll of many messages lists them a slice at a time.
 double firstPoll(TForm1& form) {
     form.ListView1->clear();
     LastShownNumber = 0;
     const auto start = Clock::now();
-    form.Timer1Timer(form.Timer1);
+    do {
+        form.Timer1Timer(form.Timer1);
+    } while (LastShownNumber < MessageCountInSpool);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     form.Timer1->stop();
     return seconds;
