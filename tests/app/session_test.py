@@ -16,6 +16,7 @@ tells what the window lists.
 
 usage: session_test.py BIN-FOLDER SOURCE-FOLDER SCREENSHOT-FOLDER
        session_test.py --listed PID   (what the window of PID lists, over the session's bus)
+       session_test.py --geometry PID (where the window of PID is, as it knows it, over the bus)
 """
 import ast
 import functools
@@ -74,6 +75,22 @@ def listed(pid):
     done = subprocess.run([sys.executable, os.path.abspath(__file__), "--listed", str(pid)], capture_output=True,
                           text=True, timeout=60)
     return ast.literal_eval(done.stdout) if done.returncode == 0 and done.stdout else None
+
+
+def known_geometry(pid):
+    """Place and size of the window of process pid as the program itself has them, asked over the
+    session's bus as listed() asks."""
+    done = subprocess.run([sys.executable, os.path.abspath(__file__), "--geometry", str(pid)],
+                          capture_output=True, text=True, timeout=60)
+    return ast.literal_eval(done.stdout) if done.returncode == 0 and done.stdout else None
+
+
+def own_geometry(pid):
+    app = plovix_application(pid)
+    if app is None or app.get_child_count() == 0:
+        return None
+    extents = Atspi.Component.get_extents(app.get_child_at_index(0), Atspi.CoordType.SCREEN)
+    return extents.x, extents.y, extents.width, extents.height
 
 
 def heard(pid):
@@ -198,6 +215,9 @@ def look_kept_at_session_end(desktop, program, pid, window):
     xdotool("windowsize", "--sync", window, "700", "520")
     xdotool("windowmove", "--sync", window, "40", "60")
     resized = geometry(window)
+    # The X server has the new geometry at once; the program, a loaded machine later. It knows its
+    # frame's place and its own size.
+    wait_for("the program aware of its new size and place", lambda: known_geometry(pid) == (40, 60, 700, 520))
     os.kill(pid, signal.SIGTERM)
     wait_for("the end after SIGTERM", lambda: program.holder() is None, timeout=30)
     assert program.counter() == b"2\r\n", "the spool was cleaned up at SIGTERM"
@@ -215,6 +235,7 @@ def look_kept_at_session_end(desktop, program, pid, window):
     xdotool("windowsize", "--sync", window, "820", "610")
     xdotool("windowmove", "--sync", window, "90", "30")
     resized = geometry(window)
+    wait_for("the program aware of its new size and place", lambda: known_geometry(pid) == (90, 30, 820, 610))
     desktop.lose_display()
     wait_for("the end with the display", lambda: program.holder() is None, timeout=30)
     assert program.counter() == b"2\r\n", "the spool was cleaned up when the display went"
@@ -321,6 +342,8 @@ def main():
 if __name__ == "__main__":
     if sys.argv[1] == "--listed":
         print(repr(heard(int(sys.argv[2]))))
+    elif sys.argv[1] == "--geometry":
+        print(repr(own_geometry(int(sys.argv[2]))))
     else:
         BIN, SOURCE, SHOTS = sys.argv[1:4]
         main()
