@@ -2,12 +2,13 @@
 // Long work of the spool in slices: between them a window paints and answers pings.
 #include <chrono>
 #include <functional>
+#include <utility>
 
 // Calls betweenSlices from tick() whenever a slice of a few milliseconds has passed since the
 // last call (or since its making).
 class SliceClock {
   public:
-    explicit SliceClock(const std::function<void()>& betweenSlices) : betweenSlices_(betweenSlices) {}
+    explicit SliceClock(std::function<void()> betweenSlices) : betweenSlices_(std::move(betweenSlices)) {}
     void tick() {
         if (Clock::now() - sliceStart_ < Slice) return;
         betweenSlices_();
@@ -17,6 +18,6 @@ class SliceClock {
   private:
     using Clock = std::chrono::steady_clock;
     static constexpr auto Slice = std::chrono::milliseconds(20);
-    const std::function<void()>& betweenSlices_;
+    std::function<void()> betweenSlices_;
     Clock::time_point sliceStart_ = Clock::now();
 };

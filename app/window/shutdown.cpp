@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <functional>
 
 namespace {
 
@@ -38,8 +37,7 @@ void TForm1::cleanUpSpool() {
         if (!listedAtClose_) {
             listedAtClose_.emplace();
             // The rows stand in number order.
-            const std::function<void()> answer = answerWhileCleaningUp;
-            SliceClock slices(answer);
+            SliceClock slices(answerWhileCleaningUp);
             for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
                 listedAtClose_->insert(listedAtClose_->end(),
                                        ListView1->topLevelItem(i)->data(0, MessageNumberRole).toInt());

@@ -47,16 +47,15 @@ std::int32_t ResolveRuns(TKeyDescrList& List, std::int32_t CoveredLow, std::int3
     // ended leave it when they come to its top.
     std::vector<TKeyDescr> runs;
     std::vector<Laid> over;
-    const auto below = [](const Laid& a, const Laid& b) { return showsBelow(a, b); };
     auto next = laid.begin();
     for (size_t b = 0; b + 1 < bounds.size(); ++b) {
         const std::int64_t from = bounds[b];
         for (; next != laid.end() && next->first == from; ++next) {
             over.push_back(*next);
-            std::push_heap(over.begin(), over.end(), below);
+            std::push_heap(over.begin(), over.end(), showsBelow);
         }
         while (!over.empty() && over.front().last < from) {
-            std::pop_heap(over.begin(), over.end(), below);
+            std::pop_heap(over.begin(), over.end(), showsBelow);
             over.pop_back();
         }
         if (over.empty()) continue;
