@@ -21,9 +21,13 @@ namespace {
 Descriptor openLockFile(const std::string& path) {
     Descriptor file(
         Uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600); }));
-    if (!file.isOpen() && (errno == EACCES || errno == EROFS))
+    if (!file.isOpen() && (errno == EACCES || errno == EROFS)) {
+        const int refused = errno;
         file =
             Descriptor(Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+        // No lock file to read either: what failed is its making, in a folder that refuses it.
+        if (!file.isOpen() && errno == ENOENT) errno = refused;
+    }
     if (!file.isOpen()) InOutError::raiseErrno(path);
     return file;
 }

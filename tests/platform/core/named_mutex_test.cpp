@@ -2,12 +2,15 @@
 #include "platform/core/inout_error.h"
 #include "platform/core/named_mutex.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/nobody.h"
 #include "tests/platform/temp_folder.h"
 
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,35 @@ TEST_F(NamedMutexTest, AnUnusableLockFileRaisesAnError) {
         EXPECT_EQ(error.code(), ENOENT);
         EXPECT_EQ(error.path(), path);
     }
+}
+
+// A folder that may not be written, before any lock file was made in it: the error says why.
+TEST_F(NamedMutexTest, ALockFileThatAReadOnlyFolderCannotHoldIsPermissionDenied) {
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    const auto errorCode = [this] {
+        try {
+            platform::NamedMutex::tryCreate(lockFile);
+        } catch (const platform::InOutError& error) {
+            return error.code();
+        }
+        return 0;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(errorCode(), EACCES);
+    } else {
+        // Root writes anywhere: the user "nobody" tries it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(3);
+            const int code = errorCode();
+            ::_exit(code == EACCES ? 0 : code == ENOENT ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: No such file or directory; 2: another error or none";
+    }
+    ::chmod(folder.path().c_str(), 0755);
 }
 
 TEST_F(NamedMutexTest, AnotherProcessHoldingItMakesTakingFail) {
